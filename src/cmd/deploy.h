@@ -1,0 +1,30 @@
+// px deploy: runs a deployment of a project's package to a target.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace cmd {
+
+// True for "@@KEY@@=VALUE": one "=", a key that begins and ends with "@@".
+bool isDictionaryArg(std::string_view arg);
+
+// Reads PROJECT [PACKAGE] TARGET [ITEM ...] into projectName,
+// deployPackage and targetName, and the dictionary items into `items`.
+// False when the arguments do not fit.
+bool parseArguments(const cli::Args& args, std::vector<std::string>& items);
+
+// The server, installation and configuration names of a target, or nothing
+// when the target does not have exactly three dot-separated parts.
+std::optional<std::array<std::string, 3>> splitTarget(std::string_view target);
+
+// The path and query of a deployment run below the web-service root.
+std::string deploymentPath(const std::array<std::string, 3>& target,
+                           const std::vector<std::string>& items);
+
+}  // namespace cmd

@@ -1,0 +1,108 @@
+// The inventory documents: what the server manages, as its lists send it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace cmd {
+
+struct EnvironmentProperties {
+  std::int32_t Id = 0;
+  std::string Key;
+  std::string Value;
+};
+
+struct PluginDataSet {
+  std::int16_t Id = 0;
+  std::string PluginData;
+};
+
+struct Server {
+  std::string BuildStore;
+  std::string Displayname;
+  std::vector<cmd::EnvironmentProperties> EnvironmentProperties;
+  std::string Hostname;
+  std::vector<std::string> Hostnames;
+  std::int32_t Optlock = 0;
+  std::optional<cmd::PluginDataSet> PluginDataSet;
+  std::string Product;
+  bool ServerEnabled = false;
+  std::string Version;
+};
+
+struct Owner {
+  std::string Description;
+  std::string Email;
+  bool Enabled = false;
+  std::string Firstname;
+  std::string Lastname;
+  std::int32_t Optlock = 0;
+  bool SourceType = false;
+  std::string Username;
+};
+
+struct Project {
+  std::string CreateDate;
+  std::string Description;
+  bool Enabled = false;
+  std::string LogDirectory;
+  std::string Name;
+  std::int32_t Optlock = 0;
+  std::string OrchestrationFileName;
+  std::optional<cmd::Owner> Owner;
+  std::optional<cmd::PluginDataSet> PluginDataSet;
+};
+
+struct JobPlan {
+  std::string Description;
+  std::int32_t Id = 0;
+  std::string Name;
+  std::string PlanData;
+  std::string SecurityName;
+};
+
+struct EnvType {
+  std::string Live;
+  std::string Name;
+  std::string ConfigurationApprovalGroup;
+};
+
+struct Environment {
+  std::optional<cmd::EnvType> EnvType;
+  std::string EnvTypeName;
+  bool EnvironmentEnabled = false;
+  std::string Hostname;
+  std::int32_t Id = 0;
+  std::string Name;
+  std::int32_t Optlock = 0;
+  std::string Owner;
+  std::string ServerDisplayName;
+  std::string SnapshotsPath;
+  bool Validated = false;
+};
+
+struct Servers {
+  std::vector<cmd::Server> Server;
+};
+struct Projects {
+  std::vector<cmd::Project> Project;
+};
+struct JobPlans {
+  std::vector<cmd::JobPlan> JobPlan;
+};
+struct Environments {
+  std::vector<cmd::Environment> Environment;
+};
+
+// Each decodes a whole response body into `out`, which starts empty.
+base::Status decodeServers(std::string_view body, Servers& out);
+base::Status decodeProjects(std::string_view body, Projects& out);
+base::Status decodeJobPlans(std::string_view body, JobPlans& out);
+base::Status decodeEnvironments(std::string_view body, Environments& out);
+
+}  // namespace cmd

@@ -1,0 +1,24 @@
+// px listJobPlans: the job plans, with the numbers startJobPlan takes.
+#include "cmd/commands.h"
+#include "cmd/inventory.h"
+#include "cmd/listing.h"
+
+namespace cmd {
+namespace {
+
+std::vector<std::string> jobPlanRow(const JobPlan& plan) {
+  return {std::to_string(plan.Id), plan.Name, plan.SecurityName};
+}
+
+int runListJobPlans(cli::Command&, const cli::Args&) {
+  print("\n");
+  return runListing("deployment/jobPlan/list", decodeJobPlans, &JobPlans::JobPlan,
+                    {"ID", "Name", "Owner"}, jobPlanRow, "No job plans available to show");
+}
+
+}  // namespace
+
+cli::Command listJobPlansCmd("listJobPlans", "Lists the available job plans in Plexaro.",
+                             "Lists the available job plans in Plexaro.", runListJobPlans);
+
+}  // namespace cmd

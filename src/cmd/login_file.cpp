@@ -1,0 +1,154 @@
+#include "cmd/login_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "cmd/client_json.h"
+#include "cmd/pxclient.h"
+#include "cmd/util.h"
+
+namespace cmd {
+namespace {
+
+const char kNoSession[] =
+    "No login session found!\nPlease, perform a login before requesting any action.\n";
+const char kInvalidSession[] =
+    "Invalid login session found!\nPlease, perform a new login before requesting any action.\n";
+
+base::Error systemError(std::string_view step, const std::string& path, int error) {
+  return base::Error{std::string(step) + " " + path + ": " + std::strerror(error)};
+}
+
+// Follows symbolic links until a path that is not one (or does not exist).
+std::string followLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::vector<char> buf(4096);
+    ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) return path;
+    std::string target(buf.data(), static_cast<std::size_t>(n));
+    if (target.empty() || target[0] != '/') {
+      std::size_t slash = path.rfind('/');
+      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+    }
+    path = target;
+  }
+  return path;
+}
+
+bool readWholeFile(const std::string& path, std::string& content) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[65536];
+  ssize_t n;
+  bool ok = true;
+  while ((n = read(fd, buf, sizeof buf)) != 0) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    content.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return ok;
+}
+
+bool writeAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t n = write(fd, content.data(), content.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string cleanPath(std::string_view path) {
+  bool rooted = !path.empty() && path[0] == '/';
+  std::vector<std::string_view> segments;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view segment = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (segment.empty() || segment == ".") continue;
+    if (segment == "..") {
+      if (!segments.empty() && segments.back() != "..") {
+        segments.pop_back();
+        continue;
+      }
+      if (rooted) continue;
+    }
+    segments.push_back(segment);
+  }
+  std::string out = rooted ? "/" : "";
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (i > 0) out += "/";
+    out += segments[i];
+  }
+  return out.empty() ? "." : out;
+}
+
+std::string loginFilePath() { return cleanPath(getHome() + "/.plexaro"); }
+
+base::Status replaceFileAtomically(const std::string& path, std::string_view content) {
+  std::string target = followLinks(path);
+  struct stat old;
+  bool existed = stat(target.c_str(), &old) == 0;
+
+  std::string temporary = target + ".tmp-XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return systemError("open", target, errno);
+  auto fail = [&](std::string_view step) {
+    int error = errno;
+    close(fd);
+    unlink(temporary.c_str());
+    return systemError(step, target, error);
+  };
+  mode_t mode = existed ? (old.st_mode & 0600) : 0600;
+  if (fchmod(fd, mode) != 0) return fail("chmod");
+  if (!writeAll(fd, content)) return fail("write");
+  if (fsync(fd) != 0) return fail("sync");
+  if (close(fd) != 0) {
+    int error = errno;
+    unlink(temporary.c_str());
+    return systemError("close", target, error);
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    int error = errno;
+    unlink(temporary.c_str());
+    return systemError("rename", target, error);
+  }
+  return std::nullopt;
+}
+
+base::Status PXClient::loadLoginFile() {
+  std::string path = loginFilePath();
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return base::Error{kNoSession};
+  std::string content;
+  if (!readWholeFile(path, content)) return base::Error{kInvalidSession};
+  if (decodeClientJson(content, *this)) return base::Error{kInvalidSession};
+  return std::nullopt;
+}
+
+base::Status PXClient::saveLoginFile() const {
+  return replaceFileAtomically(loginFilePath(), fileJson(*this));
+}
+
+base::Status PXClient::removeLoginFile() const {
+  std::string path = loginFilePath();
+  if (std::remove(path.c_str()) != 0) return systemError("remove", path, errno);
+  return std::nullopt;
+}
+
+}  // namespace cmd

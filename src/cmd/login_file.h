@@ -1,0 +1,25 @@
+// Where the login file lives and how it is written safely.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace cmd {
+
+// `path` cleaned lexically: repeated slashes collapsed, "." dropped, ".."
+// resolved against the segment before it.
+std::string cleanPath(std::string_view path);
+
+// The login file's path: the home directory joined with ".plexaro".
+std::string loginFilePath();
+
+// Replaces the file at `path` (or, when `path` is a symbolic link, the file
+// it points to) by `content` without ever leaving a partly written file: the
+// bytes go to a temporary file beside it, are flushed to disk, and the
+// temporary file is renamed over the old one. A new file gets mode 0600; an
+// existing one keeps its mode, narrowed to at most 0600.
+base::Status replaceFileAtomically(const std::string& path, std::string_view content);
+
+}  // namespace cmd

@@ -1,0 +1,90 @@
+#include "cmd/pxclient.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cmd/client_json.h"
+#include "cmd/output.h"
+#include "cmd/root.h"
+
+#ifndef PX_VERSION
+#define PX_VERSION "0"
+#endif
+
+namespace cmd {
+
+PXClient pxClient;
+
+std::string serverText(const PXClient& client) {
+  return client.BaseUrl ? url::toStringMasked(*client.BaseUrl, kMask) : "<nil>";
+}
+
+namespace {
+
+const char kNoUrl[] =
+    "No URL found in login session.\nPlease, perform a new login before requesting any action.\n";
+const char kNoToken[] =
+    "No authentication token found in login session.\nPlease, perform a new login before "
+    "requesting any action.\n";
+
+CallResult failure(base::Error error) { return CallResult{"", -1, std::move(error)}; }
+
+void trace(std::string_view what, std::string_view value) {
+  if (!debug) return;
+  print("[DEBUG] " + std::string(what) + " = " + std::string(value) + "\n");
+}
+
+// A method is an HTTP token: letters, digits and a few symbols.
+bool isValidMethod(std::string_view method) {
+  if (method.empty()) return false;
+  return std::all_of(method.begin(), method.end(), [](unsigned char c) {
+    return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+  });
+}
+
+// The header set as "map[Name:[value] ...]", sorted by name, with the
+// Authorization value masked.
+std::string traceHeaders(std::vector<std::pair<std::string, std::string>> headers) {
+  std::sort(headers.begin(), headers.end());
+  std::string out = "map[";
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (i > 0) out += " ";
+    const auto& [name, value] = headers[i];
+    out += name + ":[" + (name == "Authorization" ? std::string(kMask) : value) + "]";
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+CallResult PXClient::call(std::string_view method, std::string_view relUrl,
+                          const PXClient* bodyContent, std::string_view contentType) const {
+  if (!BaseUrl) return failure({kNoUrl});
+  if (AuthToken.empty()) return failure({kNoToken});
+
+  auto reference = url::parsePathReference(url::escapedPath(*BaseUrl) + "/ws/" + std::string(relUrl));
+  if (!reference) return failure(reference.error());
+
+  http::Request request;
+  request.method = std::string(method);
+  request.url = url::resolveOnServer(*BaseUrl, reference.value());
+  request.body = bodyContent ? compactJson(*bodyContent, false) : "null";
+  trace("Request body", bodyContent ? compactJson(*bodyContent, true) : request.body);
+
+  if (!isValidMethod(method)) return failure({"invalid method \"" + request.method + "\""});
+  request.headers = {{"Content-Type", contentType.empty() ? "text/plain" : std::string(contentType)},
+                     {"Authorization", AuthToken}};
+  request.userAgent = "px/" PX_VERSION;
+  trace("Request URL", url::toStringMasked(request.url, kMask));
+  trace("Request method", request.method);
+  trace("Request header", traceHeaders(request.headers));
+  trace("Authentication token", kMask);
+
+  auto response = client(request);
+  if (!response) return failure(response.error());
+  trace("Response code", std::to_string(response.value().status));
+  trace("Response body", bodyContent ? std::string_view(kMask) : response.value().body);
+  return CallResult{std::move(response.value().body), response.value().status, std::nullopt};
+}
+
+}  // namespace cmd
