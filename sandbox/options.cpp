@@ -153,6 +153,9 @@ Fixture:
   }
   A server is found in a path by its hostname, any of its hostnames or its
   display name. Unknown members are refused, so a typing error shows at start.
+
+Exit status: 0 after a stop by signal, 1 when it cannot start (fixture,
+password file, request log or port), 2 for a wrong command line.
 )";
 }
 

@@ -24,9 +24,7 @@ size_t utf8Length(std::string_view s, size_t i) {
   return n;
 }
 
-}  // namespace
-
-std::string xmlEscape(std::string_view text) {
+std::string escape(std::string_view text, bool attribute) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -35,11 +33,10 @@ std::string xmlEscape(std::string_view text) {
       case '&': out += "&amp;"; ++i; continue;
       case '<': out += "&lt;"; ++i; continue;
       case '>': out += "&gt;"; ++i; continue;
-      case '"': out += "&quot;"; ++i; continue;
-      case '\'': out += "&apos;"; ++i; continue;
       case '\r': out += "&#13;"; ++i; continue;
-      case '\t':
-      case '\n': out += c; ++i; continue;
+      case '"': out += attribute ? "&quot;" : "\""; ++i; continue;
+      case '\t': out += attribute ? "&#9;" : "\t"; ++i; continue;
+      case '\n': out += attribute ? "&#10;" : "\n"; ++i; continue;
       default: break;
     }
     size_t n = utf8Length(text, i);
@@ -54,6 +51,11 @@ std::string xmlEscape(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
+std::string xmlEscape(std::string_view text) { return escape(text, false); }
+std::string xmlEscapeAttribute(std::string_view text) { return escape(text, true); }
+
 void XmlWriter::raw(std::string_view text) { out_ += text; }
 
 void XmlWriter::indent() { out_.append(open_.size() * 2, ' '); }
@@ -62,7 +64,7 @@ void XmlWriter::startTag(std::string_view name, const Attributes& attributes) {
   out_ += '<';
   out_ += name;
   for (const auto& [key, value] : attributes) {
-    out_ += ' ' + key + "=\"" + xmlEscape(value) + '"';
+    out_ += ' ' + key + "=\"" + xmlEscapeAttribute(value) + '"';
   }
   out_ += '>';
 }

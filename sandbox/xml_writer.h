@@ -11,11 +11,14 @@ namespace sandbox {
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
-// Escapes text for element content and attribute values (&, <, >, ", ' and
-// carriage return). Bytes that cannot appear in an XML 1.0 document (control
-// characters, invalid UTF-8) become U+FFFD so that the output stays
-// well-formed whatever a request path or a fixture holds.
+// Escapes text for element content: &, < and > as entities, a carriage
+// return as a character reference so that it survives line-end handling.
+// Bytes that cannot appear in an XML 1.0 document (control characters,
+// invalid UTF-8) become U+FFFD, so the output stays well-formed whatever a
+// request path or a fixture holds.
 std::string xmlEscape(std::string_view text);
+// The same for a double-quoted attribute value: also ", tab and line feed.
+std::string xmlEscapeAttribute(std::string_view text);
 
 class XmlWriter {
  public:

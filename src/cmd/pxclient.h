@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "http/http.h"
+#include "http/request.h"
 #include "url/url.h"
 
 namespace cmd {

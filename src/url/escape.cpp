@@ -24,26 +24,6 @@ bool wellFormedEscape(std::string_view text, std::size_t i) {
   return i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2]);
 }
 
-// Length of the valid UTF-8 sequence starting at i, 0 when there is none.
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  auto cont = [&](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-    return k < s.size() && at(k) >= lo && at(k) <= hi;
-  };
-  unsigned char c = at(i);
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-    return cont(i + 1, lo, hi) && cont(i + 2) ? 3 : 0;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-    return cont(i + 1, lo, hi) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-  }
-  return 0;
-}
-
 }  // namespace
 
 bool allowed(unsigned char c, Part part) {
@@ -64,17 +44,21 @@ bool allowed(unsigned char c, Part part) {
   }
 }
 
-std::string escape(std::string_view text, Part part) {
+void appendPercent(std::string& out, unsigned char c) {
   static const char kHex[] = "0123456789ABCDEF";
+  out += '%';
+  out += kHex[c >> 4];
+  out += kHex[c & 15];
+}
+
+std::string escape(std::string_view text, Part part) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
     if (allowed(c, part)) {
       out += static_cast<char>(c);
     } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      appendPercent(out, c);
     }
   }
   return out;
@@ -89,7 +73,7 @@ base::Result<std::string> unescape(std::string_view text) {
       continue;
     }
     if (!wellFormedEscape(text, i)) {
-      return base::Error{"invalid URL escape " + quoted(text.substr(i, 3))};
+      return base::Error{"invalid URL escape " + quote(text.substr(i, 3))};
     }
     out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
     i += 2;
@@ -109,17 +93,9 @@ bool validEncoded(std::string_view text, Part part) {
   return true;
 }
 
-std::string quoted(std::string_view text) {
+std::string quote(std::string_view text) {
   std::string out = "\"";
-  for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = text[i];
-    std::size_t n = utf8Length(text, i);
-    if (n > 1) {
-      out.append(text.substr(i, n));
-      i += n;
-      continue;
-    }
-    ++i;
+  for (unsigned char c : text) {
     switch (c) {
       case '"': out += "\\\""; continue;
       case '\\': out += "\\\\"; continue;
@@ -132,7 +108,7 @@ std::string quoted(std::string_view text) {
       case '\v': out += "\\v"; continue;
       default: break;
     }
-    if (c < 0x20 || c >= 0x7f) {
+    if (c < 0x20 || c == 0x7f) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02x", c);
       out += buf;

@@ -20,6 +20,9 @@ enum class Part {
 // Whether byte c may appear unescaped in the part.
 bool allowed(unsigned char c, Part part);
 
+// Appends c as "%" and two upper-case hex digits.
+void appendPercent(std::string& out, unsigned char c);
+
 // Escapes every byte the part does not allow as "%" and two upper-case hex
 // digits.
 std::string escape(std::string_view text, Part part);
@@ -31,8 +34,8 @@ base::Result<std::string> unescape(std::string_view text);
 // Whether every byte is allowed in the part or belongs to a well-formed escape.
 bool validEncoded(std::string_view text, Part part);
 
-// The text in double quotes, with quote, backslash, control bytes and bytes
-// outside valid UTF-8 written as backslash escapes.
-std::string quoted(std::string_view text);
+// The text in double quotes for messages: quote, backslash and control bytes
+// written as backslash escapes, all other bytes as they are.
+std::string quote(std::string_view text);
 
 }  // namespace url

@@ -73,13 +73,10 @@ std::string hostname(const Url& u) { return std::string(splitHostPort(u.Host).fi
 std::string port(const Url& u) { return std::string(splitHostPort(u.Host).second); }
 
 std::string escapeQueryUnsafe(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
     if (c == ' ' || c == '#' || c >= 0x80) {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      appendPercent(out, c);
     } else {
       out += static_cast<char>(c);
     }

@@ -80,7 +80,7 @@ base::Status checkHostName(std::string_view name) {
       if (!decoded) return decoded.error();
       i += 2;
     } else if (c < 0x80 && !allowed(c, Part::Host)) {
-      return base::Error{"invalid character " + quoted(name.substr(i, 1)) + " in host name"};
+      return base::Error{"invalid character " + quote(name.substr(i, 1)) + " in host name"};
     }
   }
   return std::nullopt;
@@ -99,7 +99,7 @@ base::Result<std::string> parseHost(std::string_view host) {
     colonPort = host.substr(colon);
   }
   if (!validPort(colonPort)) {
-    return base::Error{"invalid port " + quoted(colonPort) + " after host"};
+    return base::Error{"invalid port " + quote(colonPort) + " after host"};
   }
   if (auto err = checkHostName(name)) return *err;
   return std::string(host);
@@ -179,7 +179,7 @@ base::Status parseBeforeFragment(std::string_view rest, Url& u) {
 template <typename Body>
 base::Result<Url> parseWith(std::string_view text, Body body) {
   auto fail = [&](const std::string& reason) {
-    return base::Error{"parse " + quoted(text) + ": " + reason};
+    return base::Error{"parse " + quote(text) + ": " + reason};
   };
   if (hasControlByte(text)) return fail("invalid control character in URL");
   std::size_t hash = text.find('#');

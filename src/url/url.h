@@ -12,19 +12,21 @@ namespace url {
 
 // User information of an authority; the password may be present but empty.
 struct Userinfo {
-  std::string username;
-  std::string password;
+  std::string username{};
+  std::string password{};
   bool hasPassword = false;
 };
 
 // A URL taken apart. Path and Fragment are decoded; RawPath and RawFragment
 // hold the written form only when it differs from the standard escaping.
+// (The empty member initialisers keep designated initialisers free of
+// missing-initialiser warnings.)
 struct Url {
-  std::string Scheme, Opaque;
-  std::optional<Userinfo> User;
-  std::string Host, Path, RawPath;
+  std::string Scheme{}, Opaque{};
+  std::optional<Userinfo> User{};
+  std::string Host{}, Path{}, RawPath{};
   bool ForceQuery = false;
-  std::string RawQuery, Fragment, RawFragment;
+  std::string RawQuery{}, Fragment{}, RawFragment{};
 };
 
 // Parses a URL, absolute or relative. Errors read `parse "<text>": <reason>`.

@@ -38,7 +38,6 @@ class Attributes {
  public:
   // `pairs` is expat's array: name, value, name, value, ..., nullptr.
   explicit Attributes(const char* const* pairs) : pairs_(pairs) {}
-  bool empty() const { return pairs_[0] == nullptr; }
   template <class F>
   void forEach(F&& f) const {
     for (const char* const* p = pairs_; *p != nullptr; p += 2) f(Attribute{localName(p[0]), p[1]});
@@ -50,13 +49,17 @@ class Attributes {
 
 // Receives the content of the first element, in document order. A failure
 // returned by a handler stops the reading and becomes its result unchanged.
+// Offsets are byte positions in the body.
 class Handler {
  public:
-  virtual base::Status startElement(std::string_view localName, const Attributes& attributes) = 0;
+  // `begin`: where the start tag begins.
+  virtual base::Status startElement(std::string_view localName, const Attributes& attributes,
+                                    std::size_t begin) = 0;
   // Character data, in pieces of any size (CDATA sections included, line ends
   // as "\n"); comments and processing instructions are not reported.
   virtual void characters(std::string_view text) = 0;
-  virtual base::Status endElement() = 0;
+  // `end`: just past the end tag (or past the tag of an empty element).
+  virtual base::Status endElement(std::size_t end) = 0;
 
  protected:
   ~Handler() = default;

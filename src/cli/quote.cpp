@@ -1,0 +1,150 @@
+#include "cli/quote.h"
+
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+struct Decoded {
+  char32_t rune;  // kInvalid for a byte that starts no valid sequence
+  size_t width;   // bytes taken
+};
+
+// Decodes one UTF-8 sequence at the start of `s` (not empty); overlong forms,
+// surrogates and values above U+10FFFF are invalid and take one byte.
+Decoded decode(std::string_view s) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b0 = byte(0);
+  if (b0 < 0x80) return {b0, 1};
+  size_t n = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+  if (n == 0 || b0 > 0xF4 || s.size() < n) return {kInvalid, 1};
+  char32_t r = b0 & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {kInvalid, 1};
+    r = (r << 6) | (byte(i) & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (r < kMin[n] || r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) return {kInvalid, 1};
+  return {r, n};
+}
+
+// Printable after the usual rule (letters, marks, numbers, punctuation,
+// symbols and the ASCII blank). Without character tables, non-ASCII code
+// points count as printable except the controls, separators, format
+// characters, private-use areas and noncharacters listed here.
+bool isPrint(char32_t r) {
+  if (r < 0x80) return r >= 0x20 && r < 0x7F;
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kNotPrintable[] = {
+      {0x80, 0xA0},       {0xAD, 0xAD},         {0x61C, 0x61C},   {0x1680, 0x1680},
+      {0x180E, 0x180E},   {0x2000, 0x200F},     {0x2028, 0x202F}, {0x205F, 0x206F},
+      {0x3000, 0x3000},   {0xE000, 0xF8FF},     {0xFDD0, 0xFDEF}, {0xFEFF, 0xFEFF},
+      {0xFFF9, 0xFFFB},   {0xE0000, 0xE007F},   {0xF0000, 0x10FFFF},
+  };
+  for (const Range& range : kNotPrintable) {
+    if (r >= range.first && r <= range.last) return false;
+  }
+  return (r & 0xFFFE) != 0xFFFE;
+}
+
+std::string hex(const char* format, unsigned value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+void appendUtf8(std::string& out, char32_t r) {
+  if (r < 0x80) {
+    out += static_cast<char>(r);
+  } else if (r < 0x800) {
+    out += static_cast<char>(0xC0 | (r >> 6));
+    out += static_cast<char>(0x80 | (r & 0x3F));
+  } else if (r < 0x10000) {
+    out += static_cast<char>(0xE0 | (r >> 12));
+    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (r & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (r >> 18));
+    out += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (r & 0x3F));
+  }
+}
+
+// Appends the escaped form of the valid code point `r` inside quotes `q`.
+void appendEscaped(std::string& out, char32_t r, char q) {
+  if (r == static_cast<char32_t>(q) || r == '\\') {
+    out += '\\';
+    out += static_cast<char>(r);
+    return;
+  }
+  if (isPrint(r)) {
+    appendUtf8(out, r);
+    return;
+  }
+  switch (r) {
+    case '\a': out += "\\a"; return;
+    case '\b': out += "\\b"; return;
+    case '\f': out += "\\f"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    case '\v': out += "\\v"; return;
+    default: break;
+  }
+  if (r < 0x20 || r == 0x7F) {
+    out += hex("\\x%02x", r);
+  } else if (r < 0x10000) {
+    out += hex("\\u%04x", r);
+  } else {
+    out += hex("\\U%08x", r);
+  }
+}
+
+}  // namespace
+
+std::string quote(std::string_view text) {
+  std::string out = "\"";
+  while (!text.empty()) {
+    Decoded d = decode(text);
+    if (d.rune == kInvalid) {
+      out += hex("\\x%02x", static_cast<unsigned char>(text[0]));
+    } else {
+      appendEscaped(out, d.rune, '"');
+    }
+    text.remove_prefix(d.width);
+  }
+  return out + "\"";
+}
+
+std::string quoteRune(char32_t c) {
+  std::string out = "'";
+  bool valid = c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+  appendEscaped(out, valid ? c : 0xFFFD, '\'');
+  return out + "'";
+}
+
+bool canBackquote(std::string_view text) {
+  while (!text.empty()) {
+    Decoded d = decode(text);
+    text.remove_prefix(d.width);
+    if (d.rune == kInvalid || d.rune == 0xFEFF) return false;
+    if ((d.rune < 0x20 && d.rune != '\t') || d.rune == '`' || d.rune == 0x7F) return false;
+  }
+  return true;
+}
+
+std::string quoteWords(const std::vector<std::string>& words) {
+  std::string out = "[";
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += canBackquote(words[i]) ? "`" + words[i] + "`" : quote(words[i]);
+  }
+  return out + "]";
+}
+
+}  // namespace cli

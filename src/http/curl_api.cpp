@@ -1,0 +1,71 @@
+#include "http/curl_api.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace http {
+
+namespace {
+
+const char kLibrary[] = "libcurl.so.4";
+
+base::Error loadError(const std::string& reason) {
+  return base::Error{std::string("cannot load ") + kLibrary + ": " + reason};
+}
+
+template <typename Fn>
+base::Status resolve(void* library, const char* name, Fn& fn) {
+  void* symbol = dlsym(library, name);
+  if (symbol == nullptr) {
+    const char* reason = dlerror();
+    return loadError(reason ? reason : std::string("no symbol ") + name);
+  }
+  fn = reinterpret_cast<Fn>(symbol);
+  return std::nullopt;
+}
+
+base::Result<CurlApi> load() {
+  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* reason = dlerror();
+    return loadError(reason ? reason : "dlopen failed");
+  }
+  // The library stays loaded for the life of the process.
+  CurlApi api{};
+  for (base::Status failed : {
+           resolve(library, "curl_global_init", api.global_init),
+           resolve(library, "curl_easy_init", api.easy_init),
+           resolve(library, "curl_easy_cleanup", api.easy_cleanup),
+           resolve(library, "curl_easy_reset", api.easy_reset),
+           resolve(library, "curl_easy_setopt", api.easy_setopt),
+           resolve(library, "curl_easy_perform", api.easy_perform),
+           resolve(library, "curl_easy_getinfo", api.easy_getinfo),
+           resolve(library, "curl_easy_strerror", api.easy_strerror),
+           resolve(library, "curl_slist_append", api.slist_append),
+           resolve(library, "curl_slist_free_all", api.slist_free_all),
+           resolve(library, "curl_url", api.url),
+           resolve(library, "curl_url_set", api.url_set),
+           resolve(library, "curl_url_cleanup", api.url_cleanup),
+           resolve(library, "curl_url_strerror", api.url_strerror),
+       }) {
+    if (failed) return *failed;
+  }
+  CURLcode init = api.global_init(CURL_GLOBAL_DEFAULT);
+  if (init != CURLE_OK) return loadError(std::string("curl_global_init: ") + api.easy_strerror(init));
+  return api;
+}
+
+}  // namespace
+
+base::Result<const CurlApi*> curlApi() {
+  // The one piece of process-wide state in this layer: the table is filled
+  // once, on the first request (a function-local static is initialised
+  // thread-safely), and never changes afterwards. A failed load is kept too,
+  // so every later request reports the same reason without retrying.
+  static const base::Result<CurlApi> loaded = load();
+  if (!loaded) return loaded.error();
+  return &loaded.value();
+}
+
+}  // namespace http

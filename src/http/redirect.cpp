@@ -1,0 +1,50 @@
+#include "http/redirect.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace http {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return fold(x) == fold(y);
+  });
+}
+
+std::string effectivePort(const url::Url& u) {
+  std::string port = url::port(u);
+  if (!port.empty()) return port;
+  return equalsIgnoringCase(u.Scheme, "https") ? "443" : "80";
+}
+
+bool isCredential(std::string_view header) {
+  return equalsIgnoringCase(header, "Authorization") || equalsIgnoringCase(header, "Cookie");
+}
+
+}  // namespace
+
+bool isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool sameHostAndPort(const url::Url& a, const url::Url& b) {
+  return equalsIgnoringCase(url::hostname(a), url::hostname(b)) && effectivePort(a) == effectivePort(b);
+}
+
+Request redirected(const Request& previous, int status, url::Url target, const url::Url& origin) {
+  Request next = previous;
+  next.url = std::move(target);
+  if (status != 307 && status != 308) {
+    if (next.method != "HEAD") next.method = "GET";
+    next.body.clear();
+  }
+  if (!sameHostAndPort(next.url, origin)) {
+    std::erase_if(next.headers, [](const auto& header) { return isCredential(header.first); });
+  }
+  return next;
+}
+
+}  // namespace http

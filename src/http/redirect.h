@@ -1,0 +1,24 @@
+// The request that follows a redirect answer.
+#pragma once
+
+#include "http/request.h"
+#include "url/url.h"
+
+namespace http {
+
+// Whether status sends the client to the answer's Location (301, 302, 303,
+// 307, 308).
+bool isRedirect(int status);
+
+// Whether a and b name the same host (ignoring case) and the same port, the
+// scheme's default port standing in for a missing one.
+bool sameHostAndPort(const url::Url& a, const url::Url& b);
+
+// The request that follows `previous` to `target` after a redirect status:
+// 301, 302 and 303 repeat it as GET (HEAD stays HEAD) without body; 307 and
+// 308 repeat method and body. Authorization and Cookie headers go only to
+// the host and port of `origin`, the first request of the exchange; once
+// dropped they stay dropped.
+Request redirected(const Request& previous, int status, url::Url target, const url::Url& origin);
+
+}  // namespace http

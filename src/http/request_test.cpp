@@ -1,0 +1,481 @@
+// Exchanges against small servers on 127.0.0.1.
+#include "http/request.h"
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace http {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+
+// What a test server saw of one request.
+struct Seen {
+  std::string method, target, body;
+  httplib::Headers headers;
+
+  bool has(const std::string& name) const { return headers.count(name) > 0; }
+  std::string header(const std::string& name) const {
+    auto it = headers.find(name);
+    return it == headers.end() ? "" : it->second;
+  }
+};
+
+// An HTTP server on 127.0.0.1, on a port of its own, that records every
+// request and answers it with the handler.
+class TestServer {
+ public:
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+  explicit TestServer(Handler handler) : handler_(std::move(handler)) {
+    auto record = [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen_.push_back({req.method, req.target, req.body, req.headers});
+      }
+      handler_(req, res);
+    };
+    server_.Get(".*", record).Post(".*", record).Put(".*", record).Delete(".*", record);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() does nothing until the accept loop runs.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~TestServer() {
+    server_.stop();
+    thread_.join();
+  }
+
+  int port() const { return port_; }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::vector<Seen> seen() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  Handler handler_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::vector<Seen> seen_;
+};
+
+// A server that reads each connection's one request as raw bytes and
+// answers it with a fixed response; it shows what a parsing server would
+// hide (a GET body, an empty header, the exact request line).
+class RawServer {
+ public:
+  explicit RawServer(std::string response) : response_(std::move(response)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(listener_, 8), 0);
+    EXPECT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~RawServer() {
+    shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    close(listener_);
+  }
+
+  int port() const { return port_; }
+  std::vector<std::string> requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  void serve() {
+    for (;;) {
+      int connection = accept(listener_, nullptr, nullptr);
+      if (connection < 0) return;
+      std::string request = readRequest(connection);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(request);
+      }
+      ::send(connection, response_.data(), response_.size(), MSG_NOSIGNAL);
+      close(connection);
+    }
+  }
+
+  // The head up to the empty line, then as many bytes as Content-Length says.
+  static std::string readRequest(int connection) {
+    std::string data;
+    char buffer[65536];
+    std::size_t wanted = std::string::npos;
+    while (wanted == std::string::npos || data.size() < wanted) {
+      ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      data.append(buffer, static_cast<std::size_t>(got));
+      std::size_t end = data.find("\r\n\r\n");
+      if (wanted == std::string::npos && end != std::string::npos) {
+        std::size_t at = data.find("\r\nContent-Length: ");
+        std::size_t bodySize = at < end ? std::stoul(data.substr(at + 18)) : 0;
+        wanted = end + 4 + bodySize;
+      }
+    }
+    return data;
+  }
+
+  std::string response_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> requests_;
+};
+
+Request makeRequest(const std::string& method, const std::string& address,
+                    std::vector<std::pair<std::string, std::string>> headers = {}, std::string body = "") {
+  auto u = url::parse(address);
+  EXPECT_TRUE(u) << address << ": " << (u ? "" : u.error().message);
+  return Request{method, u ? u.value() : url::Url{}, std::move(headers), std::move(body), ""};
+}
+
+std::string errorOf(const base::Result<Response>& result) {
+  return result ? "(no error, status " + std::to_string(result.value().status) + ")" : result.error().message;
+}
+
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(const std::map<std::string, std::string>& vars) {
+    for (const auto& [name, value] : vars) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+std::string gzip(const std::string& text) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, text.size()) + 32, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+bool libcurlMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream text;
+  text << maps.rdbuf();
+  return text.str().find("libcurl.so.4") != std::string::npos;
+}
+
+TEST(SendTest, LibcurlLoadsAtFirstSend) {
+  EXPECT_FALSE(libcurlMapped());
+  EXPECT_FALSE(send(makeRequest("GET", "http://127.0.0.1:1/")));
+  EXPECT_TRUE(libcurlMapped());
+}
+
+TEST(SendTest, RequestArrivesAsBuilt) {
+  RawServer server("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\nConnection: close\r\n\r\nboom");
+  const std::string address = "http://user:pw@127.0.0.1:" + std::to_string(server.port()) +
+                              "/base//ws/project/A%20B/list?packageName=rel-7&item=@@PORT@@=8080#top";
+  for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
+    Request request = makeRequest(method, address,
+                                  {{"Content-Type", "text/xml"}, {"Authorization", "tok-123"}, {"X-Empty", ""}},
+                                  "null");
+    request.userAgent = "px-test/1.0";
+    auto result = send(request);
+    ASSERT_TRUE(result) << method << ": " << errorOf(result);
+    EXPECT_EQ(result.value().status, 500);
+    EXPECT_EQ(result.value().body, "boom");
+
+    auto requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    const std::string& raw = requests.back();
+    const std::string head = raw.substr(0, raw.find("\r\n\r\n") + 2);
+    EXPECT_EQ(raw.substr(0, raw.find("\r\n")),
+              std::string(method) + " /base//ws/project/A%20B/list?packageName=rel-7&item=@@PORT@@=8080 HTTP/1.1");
+    for (const char* line : {"\r\nContent-Length: 4\r\n", "\r\nContent-Type: text/xml\r\n",
+                             "\r\nAuthorization: tok-123\r\n", "\r\nUser-Agent: px-test/1.0\r\n",
+                             "\r\nX-Empty:"}) {
+      EXPECT_THAT(head, HasSubstr(line)) << method;
+    }
+    EXPECT_EQ(raw.substr(head.size()), "\r\nnull") << method;
+    EXPECT_EQ(head.find("Authorization"), head.rfind("Authorization")) << "a second Authorization line";
+    EXPECT_THAT(head, Not(HasSubstr("Expect")));
+  }
+  EXPECT_EQ(server.requests().size(), 4u);
+}
+
+TEST(SendTest, AddsNoCredentialsOrFormType) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  auto address = "http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/p";
+  auto result = send(makeRequest("PUT", address, {}, "null"));
+  ASSERT_TRUE(result) << errorOf(result);
+  ASSERT_EQ(server.seen().size(), 1u);
+  const Seen got = server.seen()[0];
+  EXPECT_FALSE(got.has("Authorization"));
+  EXPECT_FALSE(got.has("Content-Type"));
+  EXPECT_FALSE(got.has("User-Agent"));
+  EXPECT_EQ(got.body, "null");
+}
+
+TEST(SendTest, LargeBodiesTravelWhole) {
+  std::string upload(2 << 20, '\0');
+  for (std::size_t i = 0; i < upload.size(); ++i) upload[i] = static_cast<char>(i * 7 % 251);
+  std::string download(4 << 20, '\0');
+  for (std::size_t i = 0; i < download.size(); ++i) download[i] = static_cast<char>(i * 13 % 253);
+  TestServer server([&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(download, "application/octet-stream");
+  });
+  auto result = send(makeRequest("PUT", server.base() + "/big", {{"Content-Type", "application/octet-stream"}},
+                                 upload));
+  ASSERT_TRUE(result) << errorOf(result);
+  EXPECT_TRUE(result.value().body == download) << "got " << result.value().body.size() << " bytes";
+  ASSERT_EQ(server.seen().size(), 1u);
+  EXPECT_TRUE(server.seen()[0].body == upload) << "sent " << server.seen()[0].body.size() << " bytes";
+  EXPECT_FALSE(server.seen()[0].has("Expect"));
+}
+
+TEST(SendTest, RedirectsFollowStatusRules) {
+  struct Case {
+    int status;
+    const char* method;
+    const char* finalMethod;
+    const char* finalBody;
+  };
+  const Case cases[] = {
+      {301, "PUT", "GET", ""},     {302, "POST", "GET", ""},     {303, "PUT", "GET", ""},
+      {303, "GET", "GET", ""},     {307, "PUT", "PUT", "null"},  {308, "POST", "POST", "null"},
+  };
+  for (const auto& c : cases) {
+    TestServer server([&](const httplib::Request& req, httplib::Response& res) {
+      if (req.path == "/from") {
+        res.status = c.status;
+        res.set_header("Location", "/to?x=1");
+        return;
+      }
+      res.set_content("arrived", "text/plain");
+    });
+    auto result = send(makeRequest(c.method, server.base() + "/from",
+                                   {{"Content-Type", "text/xml"}, {"Authorization", "tok"}}, "null"));
+    ASSERT_TRUE(result) << c.status << " " << c.method << ": " << errorOf(result);
+    EXPECT_EQ(result.value().status, 200);
+    EXPECT_EQ(result.value().body, "arrived");
+    auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 2u) << c.status << " " << c.method;
+    const Seen& last = seen[1];
+    std::string label = std::to_string(c.status) + " " + c.method;
+    EXPECT_EQ(last.target, "/to?x=1") << label;
+    EXPECT_EQ(last.method, c.finalMethod) << label;
+    EXPECT_EQ(last.body, c.finalBody) << label;
+    EXPECT_EQ(last.has("Content-Length"), *c.finalBody != '\0') << label;
+    EXPECT_EQ(last.header("Content-Type"), "text/xml") << label;
+    EXPECT_EQ(last.header("Authorization"), "tok") << label;
+  }
+}
+
+TEST(SendTest, RedirectLoopStopsAfterTen) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", "/loop");
+  });
+  auto result = send(makeRequest("GET", server.base() + "/loop"));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().message, "Get \"" + server.base() + "/loop\": stopped after 10 redirects");
+  EXPECT_EQ(server.seen().size(), 11u);
+}
+
+TEST(SendTest, CredentialsStayWithTheFirstHost) {
+  int port = 0;
+  TestServer server([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/jump") {
+      res.status = 307;
+      res.set_header("Location", "http://localhost:" + std::to_string(port) + "/landed");
+      return;
+    }
+    res.set_content("ok", "text/plain");
+  });
+  port = server.port();
+  auto result = send(makeRequest("PUT", server.base() + "/jump",
+                                 {{"Authorization", "tok"}, {"Cookie", "a=1"}, {"X-Keep", "yes"}}, "null"));
+  ASSERT_TRUE(result) << errorOf(result);
+  auto seen = server.seen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].header("Authorization"), "tok");
+  EXPECT_EQ(seen[1].target, "/landed");
+  EXPECT_EQ(seen[1].header("Host"), "localhost:" + std::to_string(port));
+  EXPECT_FALSE(seen[1].has("Authorization"));
+  EXPECT_FALSE(seen[1].has("Cookie"));
+  EXPECT_EQ(seen[1].header("X-Keep"), "yes");
+  EXPECT_EQ(seen[1].body, "null");
+}
+
+TEST(SendTest, RedirectToOtherSchemeFails) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) {
+    res.status = 301;
+    res.set_header("Location", "ftp://files.invalid/x");
+  });
+  auto result = send(makeRequest("PUT", server.base() + "/from", {}, "null"));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().message, "Put \"ftp://files.invalid/x\": unsupported protocol scheme \"ftp\"");
+}
+
+TEST(SendTest, RefusedBeforeSending) {
+  using namespace std::string_literals;
+  TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  const std::string target = server.base() + "/x";
+  struct Case {
+    std::string method, address;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string userAgent, expected;
+  };
+  const Case cases[] = {
+      {"GET", target, {{"Authorization", "secret\r\nX-Injected: 1"}}, "",
+       "Get \"" + target + "\": invalid value for header \"Authorization\""},
+      {"PUT", target, {{"Content-Type", "text/xml"}, {"Authorization", "sec\0ret"s}}, "",
+       "Put \"" + target + "\": invalid value for header \"Authorization\""},
+      {"POST", target, {{"Bad Name", "v"}}, "", "Post \"" + target + "\": invalid header field name \"Bad Name\""},
+      {"GET", target, {}, "agent\n", "Get \"" + target + "\": invalid value for header \"User-Agent\""},
+      {"GE T", target, {}, "", "Ge t \"" + target + "\": invalid method \"GE T\""},
+      {"GET", "ftp://127.0.0.1/x", {}, "", "Get \"ftp://127.0.0.1/x\": unsupported protocol scheme \"ftp\""},
+      {"GET", "/only/a/path", {}, "", "Get \"/only/a/path\": unsupported protocol scheme \"\""},
+  };
+  for (const auto& c : cases) {
+    Request request = makeRequest(c.method, c.address, c.headers, "null");
+    request.userAgent = c.userAgent;
+    auto result = send(request);
+    ASSERT_FALSE(result) << c.expected;
+    EXPECT_EQ(result.error().message, c.expected);
+    EXPECT_THAT(result.error().message, Not(HasSubstr("secret")));
+    EXPECT_THAT(result.error().message, Not(HasSubstr("sec\\x00ret")));
+  }
+  EXPECT_TRUE(server.seen().empty());
+}
+
+TEST(SendTest, CompressedAnswersAreDecoded) {
+  const std::string text = "<list><item name=\"a\"/></list>";
+  // A gzip header followed by a deflate block of the reserved type 3.
+  const std::string corrupt("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff\xff\xff\xff", 14);
+  TestServer server([&](const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(req.path == "/good" ? gzip(text) : corrupt, "application/octet-stream");
+  });
+  auto good = send(makeRequest("GET", server.base() + "/good"));
+  ASSERT_TRUE(good) << errorOf(good);
+  EXPECT_EQ(good.value().body, text);
+  EXPECT_THAT(server.seen()[0].header("Accept-Encoding"), HasSubstr("gzip"));
+
+  auto bad = send(makeRequest("GET", server.base() + "/bad"));
+  ASSERT_FALSE(bad);
+  EXPECT_THAT(bad.error().message, MatchesRegex("Get \"http://127\\.0\\.0\\.1:[0-9]+/bad\": .*unencoding.*"));
+}
+
+TEST(SendTest, RefusedConnectionNamesAddressAndMasksPassword) {
+  // A bound socket that does not listen refuses connections to its port.
+  int holder = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+
+  auto result = send(makeRequest("POST", "http://admin:hunter2@127.0.0.1:" + port + "/ws/x?a=1"));
+  close(holder);
+  ASSERT_FALSE(result);
+  EXPECT_THAT(result.error().message,
+              MatchesRegex("Post \"http://admin:\\*{8}@127\\.0\\.0\\.1:" + port +
+                           "/ws/x\\?a=1\": Failed to connect to 127\\.0\\.0\\.1 port " + port +
+                           " after [0-9]+ ms: Couldn't connect to server"));
+}
+
+TEST(SendTest, ConnectionClosedMidBodyFails) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(100, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+      sink.write("0123456789", 10);
+      return false;  // closes the connection 90 bytes short
+    });
+  });
+  auto result = send(makeRequest("GET", server.base() + "/short"));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().message,
+            "Get \"" + server.base() + "/short\": transfer closed with 90 bytes remaining to read");
+}
+
+TEST(SendTest, ProxyVariablesDecideTheRoute) {
+  TestServer proxy([](const httplib::Request&, httplib::Response& res) { res.set_content("via", "text/plain"); });
+  // Upper case wins for NO_PROXY here, so the lower-case entry must not
+  // send the request direct (it would fail: the name does not resolve).
+  ScopedEnvironment env({{"HTTP_PROXY", "127.0.0.1:" + std::to_string(proxy.port())},
+                         {"http_proxy", ""},
+                         {"NO_PROXY", "other.invalid"},
+                         {"no_proxy", "px-test.invalid"},
+                         {"ALL_PROXY", ""},
+                         {"all_proxy", ""}});
+  auto result = send(makeRequest("GET", "http://px-test.invalid/path?q=1"));
+  ASSERT_TRUE(result) << errorOf(result);
+  EXPECT_EQ(result.value().body, "via");
+  ASSERT_EQ(proxy.seen().size(), 1u);
+  EXPECT_EQ(proxy.seen()[0].target, "http://px-test.invalid/path?q=1");
+
+  // Loopback goes direct even with a proxy set.
+  TestServer direct([](const httplib::Request&, httplib::Response& res) { res.set_content("direct", "text/plain"); });
+  auto local = send(makeRequest("GET", direct.base() + "/"));
+  ASSERT_TRUE(local) << errorOf(local);
+  EXPECT_EQ(local.value().body, "direct");
+  EXPECT_EQ(proxy.seen().size(), 1u);
+}
+
+TEST(SendTest, CertificateFileReplacesTheStore) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  ScopedEnvironment env({{"SSL_CERT_FILE", "/nonexistent/px-ca.pem"}, {"SSL_CERT_DIR", ""}});
+  auto result = send(makeRequest("GET", "https://127.0.0.1:" + std::to_string(server.port()) + "/"));
+  ASSERT_FALSE(result);
+  EXPECT_THAT(result.error().message, HasSubstr("/nonexistent/px-ca.pem"));
+}
+
+}  // namespace
+}  // namespace http

@@ -1,0 +1,269 @@
+#include "http/transfer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "http/ca_settings.h"
+#include "http/proxy.h"
+
+namespace http {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// libcurl has no limit for the TLS handshake alone; CONNECTTIMEOUT covers
+// name lookup, TCP connect and handshake together.
+constexpr long kConnectTimeoutSeconds = 30;
+constexpr auto kHandshakeLimit = std::chrono::seconds(10);
+constexpr curl_off_t kReserveLimit = curl_off_t{1} << 30;
+
+// Collects the answer body. std::string grows its capacity geometrically,
+// so a large body costs a few reallocations, not one per chunk.
+struct Sink {
+  const CurlApi* api;
+  CURL* handle;
+  std::string body;
+  bool full = false;  // the body no longer fit in memory
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* sinkPointer) {
+  auto& sink = *static_cast<Sink*>(sinkPointer);
+  try {
+    if (sink.body.empty()) {
+      curl_off_t declared = -1;
+      sink.api->easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+      if (declared > 0) sink.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(declared, kReserveLimit)));
+    }
+    sink.body.append(data, size * count);
+  } catch (...) {  // no exception may cross libcurl's C frames
+    sink.full = true;
+    return 0;
+  }
+  return size * count;
+}
+
+// Bounds the TLS handshake. libcurl calls this about once a second while it
+// waits. Once the TCP connection stands (a local port is known) and the
+// transfer has not yet reached "pre-transfer" (connection fully set up,
+// handshake included; set at once on plain http and on reused connections),
+// a clock runs; after kHandshakeLimit the transfer is aborted. After
+// pre-transfer there is no limit: an answer may take as long as it takes.
+struct HandshakeWatch {
+  const CurlApi* api;
+  CURL* handle;
+  std::optional<Clock::time_point> connectedAt;
+  bool expired = false;
+};
+
+int onProgress(void* watchPointer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& watch = *static_cast<HandshakeWatch*>(watchPointer);
+  curl_off_t preTransfer = 0;
+  long localPort = 0;
+  watch.api->easy_getinfo(watch.handle, CURLINFO_PRETRANSFER_TIME_T, &preTransfer);
+  if (preTransfer > 0) return 0;
+  watch.api->easy_getinfo(watch.handle, CURLINFO_LOCAL_PORT, &localPort);
+  if (localPort == 0) return 0;
+  Clock::time_point now = Clock::now();
+  if (!watch.connectedAt) watch.connectedAt = now;
+  if (now - *watch.connectedAt <= kHandshakeLimit) return 0;
+  watch.expired = true;
+  return 1;
+}
+
+// The URL libcurl receives: no user information (libcurl would send it as
+// basic authentication) and no fragment.
+std::string wireUrl(const url::Url& u) {
+  std::string out;
+  for (char c : u.Scheme) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  out += "://" + u.Host;
+  std::string path = url::escapedPath(u);
+  if (!path.empty() && path[0] != '/') out += '/';
+  out += path;
+  if (u.ForceQuery || !u.RawQuery.empty()) out += "?" + u.RawQuery;
+  return out;
+}
+
+class HeaderList {
+ public:
+  HeaderList(const CurlApi& api) : api_(api) {}
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  ~HeaderList() { api_.slist_free_all(list_); }
+
+  // False when libcurl could not allocate the entry.
+  bool add(const std::string& line) {
+    curl_slist* grown = api_.slist_append(list_, line.c_str());
+    if (grown == nullptr) return false;
+    list_ = grown;
+    return true;
+  }
+  curl_slist* get() const { return list_; }
+
+ private:
+  const CurlApi& api_;
+  curl_slist* list_ = nullptr;
+};
+
+bool isContentType(std::string_view name) {
+  constexpr std::string_view kName = "content-type";
+  if (name.size() != kName.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kName[i]) return false;
+  }
+  return true;
+}
+
+// Sets options with their exact argument types and remembers the first
+// option libcurl refused.
+class Options {
+ public:
+  Options(const CurlApi& api, CURL* handle) : api_(api), handle_(handle) {}
+
+  void number(CURLoption option, long value) { keep(option, api_.easy_setopt(handle_, option, value)); }
+  void offset(CURLoption option, curl_off_t value) {
+    keep(option, api_.easy_setopt(handle_, option, value));
+  }
+  void text(CURLoption option, const char* value) { keep(option, api_.easy_setopt(handle_, option, value)); }
+  void pointer(CURLoption option, void* value) { keep(option, api_.easy_setopt(handle_, option, value)); }
+  void list(CURLoption option, curl_slist* value) { keep(option, api_.easy_setopt(handle_, option, value)); }
+  void writer(curl_write_callback fn) { keep(CURLOPT_WRITEFUNCTION, api_.easy_setopt(handle_, CURLOPT_WRITEFUNCTION, fn)); }
+  void progress(curl_xferinfo_callback fn) {
+    keep(CURLOPT_XFERINFOFUNCTION, api_.easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, fn));
+  }
+
+  base::Status status() const { return failure_; }
+
+ private:
+  void keep(CURLoption option, CURLcode code) {
+    if (code != CURLE_OK && !failure_) {
+      failure_ = base::Error{"libcurl refused option " + std::to_string(option) + ": " + api_.easy_strerror(code)};
+    }
+  }
+
+  const CurlApi& api_;
+  CURL* handle_;
+  base::Status failure_;
+};
+
+// libcurl refuses some URLs (error 3) without a word in the error buffer; its
+// URL parser says which part is wrong.
+std::string urlRejection(const CurlApi& api, const std::string& wire) {
+  std::string reason = "URL rejected";
+  CURLU* parsed = api.url();
+  if (parsed == nullptr) return reason;
+  CURLUcode code = api.url_set(parsed, CURLUPART_URL, wire.c_str(), 0);
+  if (code != CURLUE_OK) reason += std::string(": ") + api.url_strerror(code);
+  api.url_cleanup(parsed);
+  return reason;
+}
+
+}  // namespace
+
+base::Result<Transfer> Transfer::open() {
+  auto api = curlApi();
+  if (!api) return api.error();
+  CURL* handle = api.value()->easy_init();
+  if (handle == nullptr) return base::Error{"cannot create a libcurl handle"};
+  return Transfer(api.value(), handle);
+}
+
+Transfer::Transfer(Transfer&& other) noexcept : api_(other.api_), handle_(other.handle_) {
+  other.handle_ = nullptr;
+}
+
+Transfer::~Transfer() {
+  if (handle_ != nullptr) api_->easy_cleanup(handle_);
+}
+
+base::Result<Hop> Transfer::perform(const Request& request, const Environment& env) {
+  const std::string wire = wireUrl(request.url);
+  // libcurl takes the URL as a C string: a NUL would cut it short silently.
+  if (wire.find('\0') != std::string::npos) return base::Error{"URL rejected: NUL byte"};
+
+  const bool head = request.method == "HEAD";
+  const bool sendsBody = !head && (!request.body.empty() || request.method != "GET");
+  HeaderList headers(*api_);
+  bool hasContentType = false;
+  for (const auto& [name, value] : request.headers) {
+    // "Name;" is libcurl's way to send a header with an empty value.
+    if (!headers.add(value.empty() ? name + ";" : name + ": " + value)) return base::Error{"out of memory"};
+    hasContentType = hasContentType || isContentType(name);
+  }
+  // "Content-Type:" stops the form type libcurl adds to every body; "Expect:"
+  // stops the 100-continue wait on large bodies.
+  if ((sendsBody && !hasContentType && !headers.add("Content-Type:")) || !headers.add("Expect:")) {
+    return base::Error{"out of memory"};
+  }
+
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  Sink sink{api_, handle_, {}, false};
+  HandshakeWatch watch{api_, handle_, std::nullopt, false};
+  const std::string proxy = proxyFor(request.url, env);
+  const CaSettings ca = caSettingsFor(env);
+
+  api_->easy_reset(handle_);
+  // The handle points at the locals above while the options are set: clear
+  // them again on every way out, before the locals go.
+  struct ResetOnExit {
+    const CurlApi& api;
+    CURL* handle;
+    ~ResetOnExit() { api.easy_reset(handle); }
+  } resetOnExit{*api_, handle_};
+  Options set(*api_, handle_);
+  set.pointer(CURLOPT_ERRORBUFFER, errorBuffer);
+  set.text(CURLOPT_URL, wire.c_str());
+  set.number(CURLOPT_PATH_AS_IS, 1L);
+  set.number(CURLOPT_FOLLOWLOCATION, 0L);
+  set.number(CURLOPT_NOSIGNAL, 1L);
+  set.number(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  set.number(CURLOPT_TCP_KEEPALIVE, 1L);
+  // An explicit proxy ("" = none) and an empty exception list keep libcurl
+  // from reading the proxy variables by rules of its own.
+  set.text(CURLOPT_PROXY, proxy.c_str());
+  set.text(CURLOPT_NOPROXY, "");
+  set.text(CURLOPT_ACCEPT_ENCODING, "");
+  if (false) set.text(CURLOPT_CAINFO, ca.file->c_str());
+  if (ca.directory) set.text(CURLOPT_CAPATH, ca.directory->empty() ? nullptr : ca.directory->c_str());
+  if (!request.userAgent.empty()) set.text(CURLOPT_USERAGENT, request.userAgent.c_str());
+  set.text(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  if (head) set.number(CURLOPT_NOBODY, 1L);
+  if (sendsBody) {
+    set.offset(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    set.pointer(CURLOPT_POSTFIELDS, const_cast<char*>(request.body.data()));
+  }
+  set.list(CURLOPT_HTTPHEADER, headers.get());
+  set.writer(&onBody);
+  set.pointer(CURLOPT_WRITEDATA, &sink);
+  set.number(CURLOPT_NOPROGRESS, 0L);
+  set.progress(&onProgress);
+  set.pointer(CURLOPT_XFERINFODATA, &watch);
+  if (auto failed = set.status()) return *failed;
+
+  CURLcode code = api_->easy_perform(handle_);
+  if (code != CURLE_OK) {
+    if (watch.expired) return base::Error{"TLS handshake timeout"};
+    if (sink.full) return base::Error{"response body does not fit in memory"};
+    std::string reason = errorBuffer;
+    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    if (!reason.empty()) return base::Error{reason};
+    if (code == CURLE_URL_MALFORMAT) return base::Error{urlRejection(*api_, wire)};
+    return base::Error{api_->easy_strerror(code)};
+  }
+
+  Hop hop;
+  long status = 0;
+  char* location = nullptr;
+  api_->easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
+  api_->easy_getinfo(handle_, CURLINFO_REDIRECT_URL, &location);
+  hop.status = static_cast<int>(status);
+  hop.body = std::move(sink.body);
+  if (location != nullptr) hop.location = location;
+  return hop;
+}
+
+}  // namespace http

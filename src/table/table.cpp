@@ -1,0 +1,147 @@
+#include "table/table.h"
+
+#include <algorithm>
+
+#include "table/header_format.h"
+#include "table/padding.h"
+
+namespace table {
+
+namespace {
+
+// Lines a cell lacks below its text, in a row taller than the cell.
+constexpr std::string_view kFiller = "  ";
+constexpr std::size_t kFillerWidth = 2;
+
+}  // namespace
+
+Table::Table(text::WidthMode mode) : meter_(mode) {}
+
+void Table::setHeader(std::vector<std::string> header) {
+  header_ = layoutRow(std::move(header));
+  // The widths were taken from the text as given; the formatted lines are what is shown.
+  for (std::size_t column = 0; column < header_.texts.size(); ++column) {
+    CellLayout& cell = cells_[header_.firstCell + column];
+    const std::size_t first = lines_.size();
+    for (std::size_t x = 0; x < cell.lineCount; ++x) {
+      const std::string formatted = formatHeaderLine(lineOf(header_, column, x).text);
+      lines_.add(formatted, meter_.width(formatted));
+    }
+    cell.firstLine = first;
+  }
+}
+
+void Table::setAutoMergeCells(bool on) { merge_ = on; }
+
+void Table::append(std::vector<std::string> row) { rows_.push_back(layoutRow(std::move(row))); }
+
+Table::Row Table::layoutRow(std::vector<std::string> texts) {
+  Row row{std::move(texts), cells_.size(), 0};
+  if (columnWidths_.size() < row.texts.size()) columnWidths_.resize(row.texts.size(), 0);
+  for (std::size_t column = 0; column < row.texts.size(); ++column) {
+    const CellLayout cell = layoutCell(row.texts[column], meter_, lines_);
+    columnWidths_[column] = std::max(columnWidths_[column], cell.width);
+    row.height = std::max(row.height, cell.lineCount);
+    cells_.push_back(cell);
+  }
+  return row;
+}
+
+// Display line x (below the cell's line count) of a cell.
+Table::Line Table::lineOf(const Row& row, std::size_t column, std::size_t x) const {
+  const CellLayout& cell = cells_[row.firstCell + column];
+  if (cell.firstLine == CellLayout::kTextItself) return {row.texts[column], cell.width};
+  return {lines_.text(cell.firstLine + x), lines_.width(cell.firstLine + x)};
+}
+
+// A cell's lines joined with single spaces, without trailing spaces: what merging compares.
+// Filler lines would only add trailing spaces, so they are left out.
+std::string Table::mergeText(const Row& row, std::size_t column) const {
+  std::string joined;
+  for (std::size_t x = 0; x < cells_[row.firstCell + column].lineCount; ++x) {
+    if (x > 0) joined += ' ';
+    joined += lineOf(row, column, x).text;
+  }
+  joined.erase(joined.find_last_not_of(' ') + 1);
+  return joined;
+}
+
+void Table::render(std::string& out) const {
+  out.reserve(out.size() + estimatedSize());
+  appendBorder(out);
+  if (!header_.texts.empty()) {
+    appendHeader(out);
+    appendBorder(out);
+  }
+  std::vector<std::string> previous;
+  std::vector<std::string> current;
+  std::vector<bool> blank;
+  for (const Row& row : rows_) {
+    blank.assign(row.texts.size(), false);
+    if (merge_) {
+      current.clear();
+      for (std::size_t column = 0; column < row.texts.size(); ++column) {
+        current.push_back(mergeText(row, column));
+        blank[column] = column < previous.size() && !previous[column].empty() &&
+                        previous[column] == current[column];
+      }
+      previous.swap(current);
+    }
+    appendRow(out, row, blank);
+  }
+  appendBorder(out);
+}
+
+// Bytes of the table if all of it were ASCII: a good first guess for any text.
+std::size_t Table::estimatedSize() const {
+  std::size_t lineLength = 2;
+  for (const std::size_t width : columnWidths_) lineLength += width + 3;
+  std::size_t lineCount = 3 + header_.height;
+  for (const Row& row : rows_) lineCount += row.height;
+  return lineLength * lineCount;
+}
+
+void Table::appendBorder(std::string& out) const {
+  out += '+';
+  for (const std::size_t width : columnWidths_) {
+    out.append(width + 2, '-');
+    out += '+';
+  }
+  out += '\n';
+}
+
+void Table::appendHeader(std::string& out) const {
+  for (std::size_t x = 0; x < header_.height; ++x) {
+    out += '|';
+    for (std::size_t column = 0; column < columnWidths_.size(); ++column) {
+      Line line{};
+      if (column < header_.texts.size() && x < cells_[header_.firstCell + column].lineCount) {
+        line = lineOf(header_, column, x);
+      }
+      out += ' ';
+      appendPadded(out, line.text, line.width, columnWidths_[column], Align::kCentre);
+      out += " |";
+    }
+    out += '\n';
+  }
+}
+
+void Table::appendRow(std::string& out, const Row& row, const std::vector<bool>& blank) const {
+  for (std::size_t x = 0; x < row.height; ++x) {
+    for (std::size_t column = 0; column < row.texts.size(); ++column) {
+      out += "| ";
+      if (blank[column]) {
+        out.append(columnWidths_[column], ' ');
+      } else if (x < cells_[row.firstCell + column].lineCount) {
+        const Line line = lineOf(row, column, x);
+        appendPadded(out, line.text, line.width, columnWidths_[column], Align::kLeft);
+      } else {
+        appendPadded(out, kFiller, kFillerWidth, columnWidths_[column], Align::kLeft);
+      }
+      out += ' ';
+    }
+    out += "|\n";
+  }
+}
+
+}  // namespace table

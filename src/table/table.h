@@ -1,0 +1,66 @@
+// The bordered text table: optional header, rows of wrapped cells, optional merging of cells
+// that repeat the cell above them.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/cell.h"
+#include "table/line_store.h"
+#include "text/meter.h"
+#include "text/width.h"
+
+namespace table {
+
+// +------+-------+
+// | NAME | OWNER |     header: centred, formatted (see header_format.h)
+// +------+-------+
+// | web  | ops   |     rows: left aligned, one space of padding
+// +------+-------+
+class Table {
+ public:
+  explicit Table(text::WidthMode mode);
+
+  // At most once, before the first row. An empty header is no header.
+  void setHeader(std::vector<std::string> header);
+  // Cells equal to the cell above them (in the appended content) are printed blank.
+  void setAutoMergeCells(bool on);
+  // Rows may have any number of cells; a short row ends early.
+  void append(std::vector<std::string> row);
+  // Appends the whole table's text to `out` (ends with the bottom border's "\n").
+  void render(std::string& out) const;
+
+ private:
+  // A row keeps its texts; its cells' layouts are cells_[firstCell ...]. Lines other than a
+  // cell's own text live in lines_. Deques grow without copying what they hold.
+  struct Row {
+    std::vector<std::string> texts;
+    std::size_t firstCell = 0;
+    std::size_t height = 0;  // lines of the tallest cell
+  };
+  struct Line {
+    std::string_view text;
+    std::size_t width;
+  };
+
+  Row layoutRow(std::vector<std::string> texts);
+  Line lineOf(const Row& row, std::size_t column, std::size_t x) const;
+  std::string mergeText(const Row& row, std::size_t column) const;
+  void appendBorder(std::string& out) const;
+  void appendHeader(std::string& out) const;
+  void appendRow(std::string& out, const Row& row, const std::vector<bool>& blank) const;
+  std::size_t estimatedSize() const;
+
+  text::Meter meter_;
+  bool merge_ = false;
+  LineStore lines_;
+  std::deque<CellLayout> cells_;
+  Row header_;  // its lines are stored already formatted for display
+  std::deque<Row> rows_;
+  std::vector<std::size_t> columnWidths_;
+};
+
+}  // namespace table

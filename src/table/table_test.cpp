@@ -1,0 +1,172 @@
+#include "table/table.h"
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace table {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Case {
+  const char* name;
+  std::optional<Texts> header;
+  bool merge;
+  std::vector<Texts> rows;
+  std::string expected;
+  text::WidthMode mode = text::WidthMode::kNormal;
+};
+
+std::string render(const Case& c) {
+  Table table(c.mode);
+  if (c.header) table.setHeader(*c.header);
+  table.setAutoMergeCells(c.merge);
+  for (const Texts& row : c.rows) table.append(row);
+  std::string out;
+  table.render(out);
+  return out;
+}
+
+TEST(Table, RendersExactly) {
+  const Case cases[] = {
+      {"header and rows", Texts{"ID", "Name", "Owner"}, false,
+       {{"7", "Nightly build", "admin"}, {"12", "Release", "ops"}},
+       "+----+---------------+-------+\n"
+       "| ID |     NAME      | OWNER |\n"
+       "+----+---------------+-------+\n"
+       "| 7  | Nightly build | admin |\n"
+       "| 12 | Release       | ops   |\n"
+       "+----+---------------+-------+\n"},
+      {"merged rows", std::nullopt, true,
+       {{"Status:", "DONE"}, {"Status:", "DONE"}, {"Log:", "DONE"}},
+       "+---------+------+\n"
+       "| Status: | DONE |\n"
+       "|         |      |\n"
+       "| Log:    |      |\n"
+       "+---------+------+\n"},
+      {"empty table", std::nullopt, false, {}, "+\n+\n"},
+      {"empty header is no header", Texts{}, false, {}, "+\n+\n"},
+      {"header only", Texts{"Name", "Owner"}, false, {},
+       "+------+-------+\n"
+       "| NAME | OWNER |\n"
+       "+------+-------+\n"
+       "+------+-------+\n"},
+      {"wrapped notice", std::nullopt, false,
+       {{"No installations available to show for server 'web01'"}},
+       "+--------------------------------+\n"
+       "| No installations available to  |\n"
+       "| show for server 'web01'        |\n"
+       "+--------------------------------+\n"},
+      {"line of exactly 30 cells", std::nullopt, false, {{"No job plans available to show"}},
+       "+--------------------------------+\n"
+       "| No job plans available to show |\n"
+       "+--------------------------------+\n"},
+      {"word wider than the limit", std::nullopt, false, {{std::string(35, 'x')}},
+       "+-------------------------------------+\n"
+       "| " + std::string(35, 'x') + " |\n"
+       "+-------------------------------------+\n"},
+      {"short rows and empty cells", Texts{"Id", "Name", "Note"}, false,
+       {{"1", "alpha", ""}, {"2"}, {"3", "", "x"}},
+       "+----+-------+------+\n"
+       "| ID | NAME  | NOTE |\n"
+       "+----+-------+------+\n"
+       "| 1  | alpha |      |\n"
+       "| 2  |\n"
+       "| 3  |       | x    |\n"
+       "+----+-------+------+\n"},
+      {"column of empty cells", std::nullopt, false, {{"a", "", "b"}},
+       "+---+--+---+\n"
+       "| a |  | b |\n"
+       "+---+--+---+\n"},
+      {"row wider than the header", Texts{"Key"}, false, {{"a", "b"}},
+       "+-----+---+\n"
+       "| KEY |   |\n"
+       "+-----+---+\n"
+       "| a   | b |\n"
+       "+-----+---+\n"},
+      {"wrapped header", Texts{"Id", "Description of the deployment target"}, false, {{"7", "web"}},
+       "+----+--------------------------------+\n"
+       "| ID | DESCRIPTION OF THE DEPLOYMENT  |\n"
+       "|    |             TARGET             |\n"
+       "+----+--------------------------------+\n"
+       "| 7  | web                            |\n"
+       "+----+--------------------------------+\n"},
+      {"reflow and trailing line break", std::nullopt, false,
+       {{"alpha\nbeta\ngamma-delta", "abc\n", "value"}},
+       "+-------------+-----+-------+\n"
+       "| alpha beta  | abc | value |\n"
+       "| gamma-delta |     |       |\n"
+       "+-------------+-----+-------+\n"},
+      // Filler lines are two spaces, also in a column narrower than that.
+      {"filler in a narrow column", std::nullopt, false, {{"x", "a\nb"}},
+       "+---+---+\n"
+       "| x | a |\n"
+       "|    | b |\n"
+       "+---+---+\n"},
+      {"merging each column by itself", std::nullopt, true,
+       {{"web01", "DONE"}, {"web02", "DONE"}, {"web03", "DONE"}},
+       "+-------+------+\n"
+       "| web01 | DONE |\n"
+       "| web02 |      |\n"
+       "| web03 |      |\n"
+       "+-------+------+\n"},
+      // Compared on the joined display lines and the previous row's real content.
+      {"merging runs", std::nullopt, true,
+       {{"Status:", "a b"}, {"Status:", "a\nb"}, {"Log:", "x"}, {"Log:", ""}, {"Log:", ""}},
+       "+---------+-----+\n"
+       "| Status: | a b |\n"
+       "|         |     |\n"
+       "|         |     |\n"
+       "| Log:    | x   |\n"
+       "|         |     |\n"
+       "|         |     |\n"
+       "+---------+-----+\n"},
+      {"empty cells are never merged", std::nullopt, true, {{"", "1\n2"}, {"", "1\n2"}},
+       "+--+---+\n"
+       "|  | 1 |\n"
+       "|    | 2 |\n"
+       "|  |   |\n"
+       "|    |   |\n"
+       "+--+---+\n"},
+      {"shorter previous row", std::nullopt, true, {{"a"}, {"a", "b"}, {"a", "b"}},
+       "+---+---+\n"
+       "| a |\n"
+       "|   | b |\n"
+       "|   |   |\n"
+       "+---+---+\n"},
+      {"wide and combining characters", Texts{"Name", "Size"}, false,
+       {{"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "1"}, {"e\xCC\x81t\xC3\xA9", "22"}},
+       "+--------+------+\n"
+       "|  NAME  | SIZE |\n"
+       "+--------+------+\n"
+       "| \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E | 1    |\n"
+       "| e\xCC\x81t\xC3\xA9    | 22   |\n"
+       "+--------+------+\n"},
+      {"colour sequences", std::nullopt, false, {{"\x1b[31mred\x1b[0m", "x"}, {"blue", "y"}},
+       "+------+---+\n"
+       "| \x1b[31mred\x1b[0m  | x |\n"
+       "| blue | y |\n"
+       "+------+---+\n"},
+      {"ambiguous width in East Asian mode", std::nullopt, false, {{"20\xC2\xB0" "C", "ok"}},
+       "+-------+----+\n"
+       "| 20\xC2\xB0" "C | ok |\n"
+       "+-------+----+\n",
+       text::WidthMode::kEastAsian},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(render(c), c.expected) << c.name;
+  }
+}
+
+TEST(Table, RenderAppendsToExistingText) {
+  Table table(text::WidthMode::kNormal);
+  table.append({"x"});
+  std::string out = "before\n";
+  table.render(out);
+  table.render(out);
+  EXPECT_EQ(out, "before\n+---+\n| x |\n+---+\n+---+\n| x |\n+---+\n");
+}
+
+}  // namespace
+}  // namespace table

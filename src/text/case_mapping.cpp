@@ -1,0 +1,50 @@
+#include "text/case_mapping.h"
+
+#include <unicode/uchar.h>
+
+#include "text/utf8.h"
+
+namespace text {
+
+std::string toUpper(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const unsigned char byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      out += (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : static_cast<char>(byte);
+      ++pos;
+      continue;
+    }
+    const DecodedCodePoint cp = decodeUtf8(text, pos);
+    if (cp.valid) {
+      appendUtf8(out, static_cast<char32_t>(u_toupper(static_cast<UChar32>(cp.value))));
+    } else {
+      out += text[pos];
+    }
+    pos += cp.length;
+  }
+  return out;
+}
+
+std::string_view trimWhiteSpace(std::string_view text) {
+  const auto isSpaceAt = [&](std::size_t pos, std::size_t& length) {
+    const DecodedCodePoint cp = decodeUtf8(text, pos);
+    length = cp.length;
+    return cp.valid && u_isUWhiteSpace(static_cast<UChar32>(cp.value));
+  };
+  std::size_t length = 0;
+  while (!text.empty() && isSpaceAt(0, length)) text.remove_prefix(length);
+  // Walk back to the start of the last code point: at most three continuation bytes.
+  while (!text.empty()) {
+    std::size_t start = text.size() - 1;
+    while (start > 0 && text.size() - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+      --start;
+    }
+    if (!isSpaceAt(start, length) || start + length != text.size()) break;
+    text.remove_suffix(length);
+  }
+  return text;
+}
+
+}  // namespace text

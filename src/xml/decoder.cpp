@@ -1,0 +1,157 @@
+#include "xml/decoder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "xml/reader.h"
+#include "xml/scalar.h"
+
+namespace xml::detail {
+namespace {
+
+template <class Int>
+base::Status storeInteger(void* target, std::string_view text) {
+  base::Result<std::int64_t> value =
+      parseInteger(text, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+  if (!value) return value.error();
+  *static_cast<Int*>(target) = static_cast<Int>(value.value());
+  return std::nullopt;
+}
+
+// Sets a scalar field from its text.
+base::Status store(FieldKind kind, void* target, std::string_view text) {
+  switch (kind) {
+    case FieldKind::kText:
+      static_cast<std::string*>(target)->assign(text);
+      return std::nullopt;
+    case FieldKind::kInt32:
+      return storeInteger<std::int32_t>(target, text);
+    case FieldKind::kInt16:
+      return storeInteger<std::int16_t>(target, text);
+    case FieldKind::kBoolean: {
+      base::Result<bool> value = parseBoolean(text);
+      if (!value) return value.error();
+      *static_cast<bool*>(target) = value.value();
+      return std::nullopt;
+    }
+    default:  // lists and records never hold a single text
+      return std::nullopt;
+  }
+}
+
+class Decoder final : public Handler {
+ public:
+  Decoder(const Layout& layout, void* record, std::size_t bodySize) : root_{&layout, record}, bodySize_(bodySize) {}
+
+  base::Status startElement(std::string_view name, const Attributes& attributes, std::size_t begin) override {
+    if (skipped_ > 0 || text_ != nullptr) {  // inside an unknown or a text element
+      ++skipped_;
+      return std::nullopt;
+    }
+    if (records_.empty()) return enter(root_, attributes);
+    const Frame& parent = records_.back();
+    const Field* field = parent.layout->element(name);
+    if (field == nullptr) {
+      skipped_ = 1;
+      return std::nullopt;
+    }
+    void* target = field->target(parent.record);
+    switch (field->kind) {
+      case FieldKind::kRecordList:
+        if (records_.size() == 1) measureFirst(*field, begin);
+        return enter(Frame{field->nested, target}, attributes);
+      case FieldKind::kRecord:
+        return enter(Frame{field->nested, target}, attributes);
+      case FieldKind::kText:  // cleared: the last occurrence wins
+      case FieldKind::kTextList:
+        text_ = static_cast<std::string*>(target);
+        text_->clear();
+        return std::nullopt;
+      default:  // integers and booleans are converted at the end tag
+        scalar_ = field->kind;
+        scalarTarget_ = target;
+        scratch_.clear();
+        text_ = &scratch_;
+        return std::nullopt;
+    }
+  }
+
+  void characters(std::string_view text) override {
+    if (text_ != nullptr && skipped_ == 0) text_->append(text);
+  }
+
+  base::Status endElement(std::size_t end) override {
+    if (skipped_ > 0) {
+      --skipped_;
+      return std::nullopt;
+    }
+    if (text_ != nullptr) {
+      text_ = nullptr;
+      if (scalarTarget_ == nullptr) return std::nullopt;
+      return store(scalar_, std::exchange(scalarTarget_, nullptr), scratch_);
+    }
+    if (records_.size() == 2 && measured_ != nullptr) reserveLike(std::exchange(measured_, nullptr), end);
+    records_.pop_back();
+    return std::nullopt;
+  }
+
+ private:
+  struct Frame {
+    const Layout* layout;
+    void* record;
+  };
+
+  base::Status enter(Frame frame, const Attributes& attributes) {
+    records_.push_back(frame);
+    if (frame.layout->attributes.empty()) return std::nullopt;
+    base::Status status;
+    attributes.forEach([&](const Attribute& attribute) {
+      const Field* field = frame.layout->attribute(attribute.name);
+      if (field != nullptr && !status) status = store(field->kind, field->target(frame.record), attribute.value);
+    });
+    return status;
+  }
+
+  // A document that is one long list would move its entries again and again
+  // as the list grows. So the first entry of each record list of the root is
+  // measured, and the list gets room for as many entries of that size as the
+  // rest of the body could hold, but for no more memory than those bytes.
+  void measureFirst(const Field& field, std::size_t begin) {
+    for (const Field* seen : listsSeen_) {
+      if (seen == &field) return;
+    }
+    listsSeen_.push_back(&field);
+    measured_ = &field;
+    measuredBegin_ = begin;
+  }
+
+  void reserveLike(const Field* field, std::size_t end) {
+    const std::size_t length = std::max({end - measuredBegin_, field->entrySize, std::size_t{1}});
+    field->reserve(root_.record, 1 + (bodySize_ - std::min(end, bodySize_)) / length);
+  }
+
+  Frame root_;
+  std::size_t bodySize_;
+  std::vector<const Field*> listsSeen_;  // root record lists already measured
+  const Field* measured_ = nullptr;      // the root list whose first entry is open
+  std::size_t measuredBegin_ = 0;
+  std::vector<Frame> records_;     // the open record elements, innermost last
+  std::string* text_ = nullptr;    // where character data goes, if anywhere
+  std::size_t skipped_ = 0;        // open elements inside a skipped or text element
+  FieldKind scalar_ = FieldKind::kText;  // the integer or boolean being read into scratch_
+  void* scalarTarget_ = nullptr;
+  std::string scratch_;
+};
+
+}  // namespace
+
+base::Status decodeRecord(std::string_view body, const Layout& layout, void* record) {
+  Decoder decoder(layout, record, body.size());
+  return read(body, decoder);
+}
+
+}  // namespace xml::detail

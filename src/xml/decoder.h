@@ -1,0 +1,19 @@
+// The one decoder behind every schema: fills a record from a document by its
+// layout.
+#pragma once
+
+#include <string_view>
+
+#include "base/result.h"
+#include "xml/layout.h"
+
+namespace xml::detail {
+
+// Decodes the first element of `body` into `record`, the object `layout`
+// describes. Child elements are matched by local name: unknown ones are
+// skipped whole, list elements append, repeated record elements fill the
+// same record, and a repeated scalar keeps its last value. Loose character
+// data and unmatched attributes are ignored.
+base::Status decodeRecord(std::string_view body, const Layout& layout, void* record);
+
+}  // namespace xml::detail

@@ -1,0 +1,186 @@
+#include "xml/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace xml {
+namespace {
+
+// Writes the events as text: "<name a=v>", "[text]" per piece of character
+// data (adjacent pieces joined), "</>". An element named "fail" is refused.
+class Recorder final : public Handler {
+ public:
+  base::Status startElement(std::string_view name, const Attributes& attributes, std::size_t begin) override {
+    spans.push_back(begin);
+    ++starts;
+    if (name == "fail") return base::Error{"refused by handler"};
+    closeText();
+    log += "<" + std::string(name);
+    attributes.forEach([&](const Attribute& a) { log += " " + std::string(a.name) + "=" + std::string(a.value); });
+    log += ">";
+    return std::nullopt;
+  }
+  void characters(std::string_view text) override {
+    if (!inText_) log += "[";
+    inText_ = true;
+    log += text;
+  }
+  base::Status endElement(std::size_t end) override {
+    spans.push_back(end);
+    closeText();
+    log += "</>";
+    return std::nullopt;
+  }
+
+  std::string log;
+  int starts = 0;
+  std::vector<std::size_t> spans;  // the offsets given, in order
+
+ private:
+  void closeText() {
+    if (inText_) log += "]";
+    inText_ = false;
+  }
+  bool inText_ = false;
+};
+
+// The events, or "error: " and the message.
+std::string readAll(std::string_view body) {
+  Recorder recorder;
+  base::Status status = read(body, recorder);
+  return status ? "error: " + status->message : recorder.log;
+}
+
+const char kXhtmlDoctype[] =
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n";
+
+struct Case {
+  std::string body;
+  std::string want;
+};
+
+TEST(XmlReaderTest, Events) {
+  const Case cases[] = {
+      {"<a/>", "<a></>"},
+      // Everything before the first element is passed over.
+      {"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<!-- note -->\n<?pi data?>\n"
+       "<!DOCTYPE a>\n<a>x</a>",
+       "<a>[x]</>"},
+      {std::string(kXhtmlDoctype) + "<html/>", "<html></>"},
+      {"\xEF\xBB\xBF<a/>", "<a></>"},  // byte order mark
+      {"<?xml version='1.0' encoding='Utf-8'?><a></a >", "<a></>"},
+      // Names are reported without prefix; undeclared prefixes are fine.
+      {"<x:a xmlns:x=\"urn:x\" xmlns=\"urn:d\"><b/><y:c z:id=\"1\" name=\"n\"/></x:a>",
+       "<a x=urn:x xmlns=urn:d><b></><c id=1 name=n></></>"},
+      {"<a:b:c/>", "<c></>"},
+      // Text: references resolved, CDATA kept, comments and PIs dropped,
+      // line ends normalised, nothing trimmed.
+      {"<a> x &amp;&lt;&gt;&apos;&quot; &#65;&#x42;&#x20AC; </a>", "<a>[ x &<>'\" AB\xE2\x82\xAC ]</>"},
+      {"<a>1<![CDATA[<b>&amp;]]>2<!-- c -->3<?p i?>4</a>", "<a>[1<b>&amp;234]</>"},
+      {"<a>\r\nx\ry\n</a>", "<a>[\nx\ny\n]</>"},
+      {"<a v=\"1&amp;&#50;&lt;\"/>", "<a v=1&2<></>"},
+      {"<a v=\"1\"><![CDATA[&nbsp;]]></a>", "<a v=1>[&nbsp;]</>"},
+      // Reading ends at the first element's end tag.
+      {"<a/>trailing <junk & <<", "<a></>"},
+      {"<a></a><b/>", "<a></>"},
+      {"<a/><?xml version=\"1.1\"?>", "<a></>"},
+      {"<a/>\xFF\xFE", "<a></>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readAll(c.body), c.want) << c.body;
+}
+
+TEST(XmlReaderTest, Failures) {
+  const Case cases[] = {
+      // No element at all.
+      {"", "EOF"},
+      {" \n\t ", "EOF"},
+      {"<!-- only a comment -->\n", "EOF"},
+      {"<?xml version=\"1.0\"?>", "EOF"},
+      // Cut off.
+      {"<a>\n<b>text", "XML syntax error on line 2: unexpected EOF"},
+      {"<a><b", "XML syntax error on line 1: unexpected EOF"},
+      {"<a><![CDATA[x", "XML syntax error on line 1: unexpected EOF"},
+      {"<a>\xE2\x82", "XML syntax error on line 1: unexpected EOF"},
+      {"<?xml version", "XML syntax error on line 1: unexpected EOF"},
+      // Mismatched tags name both, prefixes included.
+      {"<a>\n<b>\n</c></a>", "XML syntax error on line 3: element <b> closed by </c>"},
+      {"<a><x:b></y:b></a>", "XML syntax error on line 1: element <x:b> closed by </y:b>"},
+      {"<root><b></b></c>", "XML syntax error on line 1: element <root> closed by </c>"},
+      // Other malformations come with expat's reason.
+      {"<a b=1/>", "XML syntax error on line 1: not well-formed (invalid token)"},
+      {"hello <a/>", "XML syntax error on line 1: syntax error"},
+      {"<a>\xFF</a>", "XML syntax error on line 1: not well-formed (invalid token)"},
+      {"<a>&#0;</a>", "XML syntax error on line 1: reference to invalid character number"},
+      // Entities other than the predefined ones are refused everywhere.
+      {"<a>x&nbsp;y</a>", "XML syntax error on line 1: undefined entity &nbsp;"},
+      {"<a v=\"&amp;&#38;&nbsp;\"/>", "XML syntax error on line 1: undefined entity &nbsp;"},
+      {std::string(kXhtmlDoctype) + "<html>\n<p>a&nbsp;b</p></html>",
+       "XML syntax error on line 3: undefined entity &nbsp;"},
+      {std::string(kXhtmlDoctype) + "<html><p class=\"x&nbsp;\"/></html>",
+       "XML syntax error on line 2: undefined entity &nbsp;"},
+      // The same with the tag across the boundary of the pieces fed to expat.
+      {kXhtmlDoctype + ("<html><!--" + std::string(65536 - 10 - sizeof kXhtmlDoctype, 'x') + "-->") +
+           "<p class=\"x&nbsp;\"/></html>",
+       "XML syntax error on line 2: undefined entity &nbsp;"},
+      {"<!DOCTYPE a [<!ENTITY e \"<b>boom</b>\">]><a>x&e;</a>", "XML syntax error on line 1: undefined entity &e;"},
+      {"<!DOCTYPE a [<!ENTITY e \"boom\">]><a v=\"&amp;&e;\"/>",
+       "XML syntax error on line 1: undefined entity &e;"},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
+       "XML syntax error on line 1: undefined entity &e;"},
+      // Only XML 1.0 in UTF-8.
+      {"<?xml version=\"1.1\"?><a/>", "XML syntax error on line 1: unsupported version \"1.1\""},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
+       "XML syntax error on line 1: unsupported encoding \"ISO-8859-1\""},
+      {"<?xml version=\"1.0\" encoding=\"utf8\"?><a/>", "XML syntax error on line 1: unsupported encoding \"utf8\""},
+      // expat would switch to UTF-16 on these.
+      {std::string("\xFF\xFE<\0a\0/\0>\0", 10), "XML syntax error on line 1: unsupported encoding \"UTF-16\""},
+      {std::string("\0<\0a\0/\0>", 8), "XML syntax error on line 1: unsupported encoding \"UTF-16\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readAll(c.body), "error: " + c.want) << c.body;
+}
+
+TEST(XmlReaderTest, Offsets) {
+  Recorder recorder;
+  ASSERT_FALSE(read("<a>x<b/><c></c >  </a>trailing", recorder));
+  // a begins, b begins and ends, c begins and ends, a ends.
+  EXPECT_EQ(recorder.spans, (std::vector<std::size_t>{0, 4, 8, 8, 16, 22}));
+}
+
+TEST(XmlReaderTest, HandlerFailureStopsReading) {
+  Recorder recorder;
+  base::Status status = read("<a><b/><fail><c/></fail><d/></a>", recorder);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->message, "refused by handler");
+  EXPECT_EQ(recorder.starts, 3);  // a, b, fail: nothing after
+}
+
+TEST(XmlReaderTest, DepthLimit) {
+  const auto nested = [](std::size_t depth, bool closed) {
+    std::string body;
+    for (std::size_t i = 0; i < depth; ++i) body += "<a>";
+    if (closed) {
+      for (std::size_t i = 0; i < depth; ++i) body += "</a>";
+    }
+    return body;
+  };
+  const std::string tooDeep = "XML syntax error on line 1: document nested too deeply (more than 10000 levels)";
+  Recorder atLimit;
+  EXPECT_EQ(read(nested(kMaxDepth, true), atLimit), std::nullopt);
+  EXPECT_EQ(atLimit.starts, static_cast<int>(kMaxDepth));
+  Recorder overLimit;
+  base::Status status = read(nested(kMaxDepth + 1, true), overLimit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->message, tooDeep);
+  // A million open tags end at the limit, not in a crash.
+  Recorder million;
+  status = read(nested(1000000, false), million);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->message, tooDeep);
+  EXPECT_EQ(million.starts, static_cast<int>(kMaxDepth));
+}
+
+}  // namespace
+}  // namespace xml

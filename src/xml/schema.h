@@ -1,0 +1,152 @@
+// Describes once how a record is read from XML, field by field, and decodes
+// documents into it:
+//
+//   static const auto schema = xml::Schema<Item>()
+//                                  .textAttribute("kind", &Item::Kind)
+//                                  .text("name", &Item::Name)
+//                                  .int32("count", &Item::Count);
+//   base::Status status = xml::decode(body, schema, item);
+//
+// A schema passed to record() or recordList() is shared, not copied: fields
+// added to it later are seen by every schema that holds it, and a schema may
+// hold itself (a record that nests records of its own type).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/result.h"
+#include "xml/decoder.h"
+#include "xml/layout.h"
+
+namespace xml {
+
+template <class T>
+class Schema {
+ public:
+  Schema() : layout_(std::make_shared<detail::Layout>()) {}
+  // A copy has its own fields; nested schemas stay shared, and a reference
+  // to the copied schema itself becomes one to the copy.
+  Schema(const Schema& other) : layout_(std::make_shared<detail::Layout>(*other.layout_)) {
+    for (detail::Field& field : layout_->elements) {
+      if (field.nested == other.layout_.get()) field.nested = layout_.get();
+    }
+  }
+  Schema& operator=(const Schema& other) {
+    if (this != &other) *this = Schema(other);
+    return *this;
+  }
+  Schema(Schema&&) noexcept = default;
+  Schema& operator=(Schema&&) noexcept = default;
+
+  // A child element's text, kept as is; the last occurrence wins.
+  Schema& text(std::string name, std::string T::*field) {
+    return element(std::move(name), detail::FieldKind::kText, field);
+  }
+  Schema& int32(std::string name, std::int32_t T::*field) {
+    return element(std::move(name), detail::FieldKind::kInt32, field);
+  }
+  Schema& int16(std::string name, std::int16_t T::*field) {
+    return element(std::move(name), detail::FieldKind::kInt16, field);
+  }
+  Schema& boolean(std::string name, bool T::*field) {
+    return element(std::move(name), detail::FieldKind::kBoolean, field);
+  }
+  // One entry per child element, in document order.
+  Schema& textList(std::string name, std::vector<std::string> T::*field) {
+    return add(layout_->elements, std::move(name), detail::FieldKind::kTextList, appender(field));
+  }
+  // A nested record, created by its first element and filled again by later ones.
+  template <class U>
+  Schema& record(std::string name, std::optional<U> T::*field, const Schema<U>& schema) {
+    auto target = [field](void* record) -> void* {
+      std::optional<U>& nested = static_cast<T*>(record)->*field;
+      if (!nested) nested.emplace();
+      return &*nested;
+    };
+    return nest(std::move(name), detail::FieldKind::kRecord, std::move(target), schema);
+  }
+  // One nested record per child element, in document order.
+  template <class U>
+  Schema& recordList(std::string name, std::vector<U> T::*field, const Schema<U>& schema) {
+    nest(std::move(name), detail::FieldKind::kRecordList, appender(field), schema);
+    detail::Field& added = layout_->elements.back();
+    added.reserve = [field](void* record, std::size_t n) { (static_cast<T*>(record)->*field).reserve(n); };
+    added.entrySize = sizeof(U);
+    return *this;
+  }
+
+  // Fields read from attributes of the record's own element.
+  Schema& textAttribute(std::string name, std::string T::*field) {
+    return attribute(std::move(name), detail::FieldKind::kText, field);
+  }
+  Schema& int32Attribute(std::string name, std::int32_t T::*field) {
+    return attribute(std::move(name), detail::FieldKind::kInt32, field);
+  }
+  Schema& int16Attribute(std::string name, std::int16_t T::*field) {
+    return attribute(std::move(name), detail::FieldKind::kInt16, field);
+  }
+  Schema& booleanAttribute(std::string name, bool T::*field) {
+    return attribute(std::move(name), detail::FieldKind::kBoolean, field);
+  }
+
+  const detail::Layout& layout() const { return *layout_; }
+
+ private:
+  template <class U>
+  friend class Schema;
+
+  template <class M>
+  static std::function<void*(void*)> member(M T::*field) {
+    return [field](void* record) -> void* { return &(static_cast<T*>(record)->*field); };
+  }
+  template <class E>
+  static std::function<void*(void*)> appender(std::vector<E> T::*field) {
+    return [field](void* record) -> void* { return &(static_cast<T*>(record)->*field).emplace_back(); };
+  }
+
+  template <class M>
+  Schema& element(std::string name, detail::FieldKind kind, M T::*field) {
+    return add(layout_->elements, std::move(name), kind, member(field));
+  }
+  template <class M>
+  Schema& attribute(std::string name, detail::FieldKind kind, M T::*field) {
+    return add(layout_->attributes, std::move(name), kind, member(field));
+  }
+
+  Schema& add(std::vector<detail::Field>& fields, std::string name, detail::FieldKind kind,
+              std::function<void*(void*)> target) {
+    detail::Field& field = fields.emplace_back();
+    field.name = std::move(name);
+    field.kind = kind;
+    field.target = std::move(target);
+    return *this;
+  }
+
+  template <class U>
+  Schema& nest(std::string name, detail::FieldKind kind, std::function<void*(void*)> target,
+               const Schema<U>& schema) {
+    add(layout_->elements, std::move(name), kind, std::move(target));
+    detail::Field& field = layout_->elements.back();
+    field.nested = schema.layout_.get();
+    // Owning itself would be a cycle that is never freed.
+    if (field.nested != layout_.get()) field.owner = schema.layout_;
+    return *this;
+  }
+
+  std::shared_ptr<detail::Layout> layout_;
+};
+
+// Decodes the first element of `body` into `out`, which should start empty.
+// On failure `out` may be partly filled and the message says what was wrong.
+template <class T>
+base::Status decode(std::string_view body, const Schema<T>& schema, T& out) {
+  return detail::decodeRecord(body, schema.layout(), &out);
+}
+
+}  // namespace xml

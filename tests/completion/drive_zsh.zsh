@@ -1,0 +1,37 @@
+# Completes one command line in an interactive zsh on a pseudo-terminal.
+#
+#   zsh -f drive_zsh.zsh SCRIPT HOW PROGRAM LINE CAPTURE
+#
+# Starts "zsh -f -i" under zpty and has it source drive_zsh_inner.zsh, which
+# loads compinit and the completion SCRIPT for PROGRAM (HOW "source": sourced;
+# HOW "fpath": autoloaded from a folder on $fpath) and records every candidate
+# that completion adds in the file CAPTURE. Then types LINE, a tab
+# and ^T, a key bound to a widget that writes the edit buffer to CAPTURE.
+# Prints CAPTURE: "registered:FUNCTION", "match:NAME" per candidate added,
+# "display:TEXT" per listed candidate with a description, "buffer:TEXT" and
+# "end". Exits 2 when the shell does not get that far within a minute.
+zmodload zsh/zpty || exit 3
+script=$1 how=$2 program=$3 line=$4 capture=$5
+inner=${0:A:h}/drive_zsh_inner.zsh
+
+# Waits until CAPTURE has a line equal to $1, reading (and dropping) what the
+# shell writes to its terminal meanwhile.
+await() {
+    local chunk
+    local -a got
+    local -i tries=0
+    while true; do
+        [[ -f $capture ]] && got=("${(@f)$(<$capture)}")
+        (( ${got[(Ie)$1]} )) && return 0
+        (( ++tries > 1200 )) && return 1
+        zpty -rt z chunk 2>/dev/null || sleep 0.05
+    done
+}
+
+zpty z zsh -f -i || exit 3
+zpty -w z "source ${(q)inner} ${(q)script} ${(q)how} ${(q)program} ${(q)capture}"
+if ! await ready; then zpty -d z; exit 2; fi
+zpty -n -w z "$line"$'\t\x14'
+if ! await end; then zpty -d z; exit 2; fi
+zpty -d z
+cat -- $capture

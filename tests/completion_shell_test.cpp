@@ -1,0 +1,458 @@
+// The completion scripts in real shells: each script is written next to a
+// program named px that answers completion requests, and a shell completes
+// command lines with it as it would at the prompt (bash through its
+// completion variables, zsh on a pseudo-terminal, fish with `complete -C`).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/completion_script.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ProcessOptions;
+using testsupport::ProcessResult;
+using testsupport::runProcess;
+using Lines = std::vector<std::string>;
+
+// The program whose answers the shells receive. Empty: the fake of
+// completion/fake_px.sh, which also logs the requests it gets and answers the
+// extra cases marked fakeOnly below.
+constexpr std::string_view kProgramUnderTest = "";
+
+bool usingFake() { return kProgramUnderTest.empty(); }
+
+std::string fixtureDir() {
+  if (const char* root = std::getenv("PX_SOURCE_DIR")) return std::string(root) + "/tests/completion";
+  return PX_COMPLETION_FIXTURES;
+}
+
+// The full path of an executable found on PATH, or "" when there is none.
+std::string findOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    std::string candidate = dir + "/" + name;
+    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+Lines sorted(Lines lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The lines of `text` that begin with `tag`, without it.
+Lines tagged(const std::string& text, std::string_view tag) {
+  Lines out;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(tag)) out.push_back(line.substr(tag.size()));
+  }
+  return out;
+}
+
+Lines splitLines(const std::string& text) { return tagged(text, ""); }
+
+// A scratch setup: bin/ holds the program (and is first on PATH), work/ is the
+// working directory with two files and a folder sub/ holding inner/.
+class CompletionShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* dir : {"bin", "work/sub/inner", "home"}) fs::create_directories(path(dir));
+    testsupport::writeFile(path("work/alpha.txt"), "a\n");
+    testsupport::writeFile(path("work/beta.log"), "b\n");
+  }
+
+  std::string path(const std::string& relative) const { return tmp_.path() + "/" + relative; }
+
+  // Puts the program under test into bin/ under `name`.
+  void installProgram(const std::string& name) {
+    std::string target = path("bin/" + name);
+    fs::remove(target);
+    if (usingFake()) {
+      testsupport::writeFile(target, testsupport::readFile(fixtureDir() + "/fake_px.sh"));
+      chmod(target.c_str(), 0755);
+    } else {
+      fs::create_symlink(std::string(kProgramUnderTest), target);
+    }
+  }
+
+  // Writes the script for `shell` and installs the program it completes.
+  std::string writeScript(cli::Shell shell, const std::string& program = "px",
+                          bool descriptions = true) {
+    installProgram(program);
+    std::string file = path("script-" + program + (descriptions ? "" : "-nodesc"));
+    testsupport::writeFile(file, cli::completionScript(shell, program, descriptions));
+    return file;
+  }
+
+  ProcessResult run(const std::vector<std::string>& argv) {
+    ProcessOptions options;
+    options.env = testsupport::baseEnvironment(path("home"));
+    options.env["PATH"] = path("bin") + ":" + options.env["PATH"];
+    options.env["TERM"] = "dumb";
+    options.env["FAKE_PX_LOG"] = path("requests.log");
+    options.workingDirectory = path("work");
+    options.timeoutSeconds = 120;
+    return runProcess(argv, options);
+  }
+
+  // The requests the fake received, each as "[arg][arg]...".
+  Lines requests() const {
+    std::error_code ec;
+    if (!fs::exists(path("requests.log"), ec)) return {};
+    return splitLines(testsupport::readFile(path("requests.log")));
+  }
+
+  std::string shell(const std::string& name) {
+    std::string found = findOnPath(name);
+    if (found.empty()) ADD_FAILURE() << name << " is not installed";
+    return found;
+  }
+
+ private:
+  testsupport::TempDir tmp_;
+};
+
+// ---------------------------------------------------------------------------
+// bash
+
+struct BashCase {
+  std::string line;   // as typed, the cursor at its end
+  Lines words;        // the line split as bash splits it (also at = and :)
+  int type;           // COMP_TYPE: 9 a first tab, 63 the list after a second
+  Lines replies;      // COMPREPLY, in any order
+  Lines options;      // the compopt calls
+  std::string request = "";  // what the fake must have received, when set
+  bool fakeOnly = false;
+};
+
+const std::vector<BashCase>& bashCases() {
+  static const std::vector<BashCase> cases = {
+      {"px lo", {"px", "lo"}, 9, {"login", "logout"}, {}, "[__complete][lo]"},
+      {"px list",
+       {"px", "list"},
+       9,
+       {"listInstallations", "listJobPlans", "listProjects", "listServers", "listTargets"},
+       {}},
+      // Several candidates listed: descriptions beside the names.
+      {"px login --u",
+       {"px", "login", "--u"},
+       63,
+       {"--url       (URL used to connect to the Plexaro server.)",
+        "--username  (Username used to connect to the Plexaro server.)"},
+       {}},
+      {"px help lo", {"px", "help", "lo"}, 63,
+       {"login   (Creates a session with a Plexaro server.)",
+        "logout  (Finishes the session with the Plexaro server.)"}, {}},
+      // A single candidate is inserted as it is, even on a listing tab.
+      {"px logi", {"px", "logi"}, 63, {"login"}, {}},
+      // Quotes are removed from the word before it is asked about.
+      {"px \"lo", {"px", "\"lo"}, 9, {"login", "logout"}, {}, "[__complete][lo]"},
+      // Directive 4 without candidates: nothing, not even file names.
+      {"px completion bash ", {"px", "completion", "bash", ""}, 9, {}, {}},
+      // Directive 0: file names, and the empty word reaches the program.
+      {"px listTargets ", {"px", "listTargets", ""}, 9, {"alpha.txt", "beta.log", "sub"},
+       {"-o filenames"}, "[__complete][listTargets][]"},
+      // Directive 2: no space. The pieces of "--url=h" go out as one word and
+      // readline replaces only the text after the last "=" or ":".
+      {"px login --url=h", {"px", "login", "--url", "=", "h"}, 9, {"http://localhost:9090/"},
+       {"-o nospace"}, "[__complete][login][--url=h]", true},
+      {"px login --url=http://lo", {"px", "login", "--url", "=", "http", ":", "//lo"}, 9,
+       {"//localhost:9090/"}, {"-o nospace"}, "[__complete][login][--url=http://lo]", true},
+      {"px pick-ext ", {"px", "pick-ext", ""}, 9, {"alpha.txt", "sub"}, {"-o filenames"}, "", true},
+      {"px pick-dir ", {"px", "pick-dir", ""}, 9, {"sub"}, {"-o filenames"}, "", true},
+      {"px pick-in-sub ", {"px", "pick-in-sub", ""}, 9, {"inner"}, {"-o filenames"}, "", true},
+      {"px fail", {"px", "fail"}, 9, {}, {}, "", true},
+  };
+  return cases;
+}
+
+class BashCompletionTest : public CompletionShellTest {
+ protected:
+  // Completes `words` with the script in a fresh bash, with or without
+  // bash-completion loaded first; the result as printed by the driver.
+  ProcessResult complete(const std::string& script, bool withBashCompletion, int type,
+                         const std::string& line, const Lines& words) {
+    std::vector<std::string> argv = {shell("bash"), "--norc", "--noprofile",
+                                     fixtureDir() + "/drive_bash.bash", script,
+                                     withBashCompletion ? "1" : "0", std::to_string(type), line};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return run(argv);
+  }
+
+  // The ways bash runs here: with bash-completion when it is installed, and
+  // without.
+  std::vector<bool> variants() {
+    std::vector<bool> out = {false};
+    if (fs::exists("/usr/share/bash-completion/bash_completion")) out.push_back(true);
+    return out;
+  }
+};
+
+TEST_F(BashCompletionTest, CompletesLikeReadline) {
+  std::string script = writeScript(cli::Shell::kBash);
+  for (bool withBashCompletion : variants()) {
+    for (const BashCase& c : bashCases()) {
+      if (c.fakeOnly && !usingFake()) continue;
+      SCOPED_TRACE(c.line + (withBashCompletion ? " (with bash-completion)" : ""));
+      fs::remove(path("requests.log"));
+      ProcessResult r = complete(script, withBashCompletion, c.type, c.line, c.words);
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");  // the program's diagnostics stay hidden
+      EXPECT_EQ(sorted(tagged(r.out, "reply:")), sorted(c.replies));
+      EXPECT_EQ(tagged(r.out, "compopt:"), c.options);
+      if (usingFake() && !c.request.empty()) {
+        EXPECT_EQ(requests(), Lines{c.request});
+      }
+    }
+  }
+}
+
+TEST_F(BashCompletionTest, WithoutDescriptionsAsksForNone) {
+  std::string script = writeScript(cli::Shell::kBash, "px", false);
+  ProcessResult r = complete(script, false, 63, "px login --u", {"px", "login", "--u"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(sorted(tagged(r.out, "reply:")), (Lines{"--url", "--username"}));
+  if (usingFake()) {
+    EXPECT_EQ(requests(), Lines{"[__completeNoDesc][login][--u]"});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// zsh
+
+struct ZshCase {
+  std::string how;     // "source" or "fpath" (autoloaded by compinit)
+  std::string line;    // typed before the tab
+  Lines matches;       // the candidates completion added, in any order
+  Lines descriptions;  // texts that must appear in the listed candidates
+  std::string buffer;  // the line after the tab
+  bool fakeOnly = false;
+};
+
+const std::vector<ZshCase>& zshCases() {
+  static const std::vector<ZshCase> cases = {
+      {"source", "px lo", {"login", "logout"},
+       {"Creates a session with a Plexaro server.", "Finishes the session with the Plexaro server."},
+       "px log"},
+      {"fpath", "px login --u", {"--url", "--username"},
+       {"URL used to connect to the Plexaro server."}, "px login --u"},
+      // A single candidate is inserted, followed by a space.
+      {"fpath", "px logi", {"login"}, {}, "px login "},
+      {"fpath", "px listTargets ", {"alpha.txt", "beta.log", "sub"}, {}, "px listTargets "},
+      {"source", "px completion bash ", {}, {}, "px completion bash "},
+      // Directive 2: no space after the word; the colons survive _describe.
+      {"source", "px login --url=h", {"--url=http://localhost:9090/"}, {"The local server"},
+       "px login --url=http://localhost:9090/", true},
+      {"source", "px pick-ext ", {"alpha.txt", "sub"}, {}, "px pick-ext ", true},
+      {"fpath", "px pick-in-sub ", {"inner"}, {}, "px pick-in-sub inner/", true},
+      {"source", "px fail", {}, {}, "px fail", true},
+  };
+  return cases;
+}
+
+class ZshCompletionTest : public CompletionShellTest {
+ protected:
+  ProcessResult complete(const std::string& script, const std::string& how,
+                         const std::string& program, const std::string& line) {
+    fs::remove_all(path("capture.fpath"));
+    fs::remove(path("capture"));
+    return run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, how, program, line,
+                path("capture")});
+  }
+
+  // The candidates of a capture, sorted, once each (_files may offer a
+  // folder under two tags), without the empty lines of empty compadd calls.
+  static Lines matches(const std::string& capture) {
+    Lines out;
+    for (auto& m : tagged(capture, "match:")) {
+      if (!m.empty()) out.push_back(m);
+    }
+    out = sorted(out);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+};
+
+TEST_F(ZshCompletionTest, CompletesAtThePrompt) {
+  std::string script = writeScript(cli::Shell::kZsh);
+  for (const ZshCase& c : zshCases()) {
+    if (c.fakeOnly && !usingFake()) continue;
+    SCOPED_TRACE(c.how + ": " + c.line);
+    ProcessResult r = complete(script, c.how, "px", c.line);
+    ASSERT_EQ(r.status, 0) << "no answer from zsh\n" << r.out << r.err;
+    EXPECT_EQ(tagged(r.out, "registered:"), Lines{"_px"});
+    EXPECT_EQ(matches(r.out), sorted(c.matches));
+    Lines shown = tagged(r.out, "display:");
+    for (const std::string& description : c.descriptions) {
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& s) {
+        return s.find(description) != std::string::npos;
+      })) << "no candidate shows \"" << description << "\"";
+    }
+    EXPECT_EQ(tagged(r.out, "buffer:"), Lines{c.buffer});
+  }
+}
+
+TEST_F(ZshCompletionTest, WithoutDescriptionsShowsNamesOnly) {
+  std::string script = writeScript(cli::Shell::kZsh, "px", false);
+  ProcessResult r = complete(script, "fpath", "px", "px lo");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(matches(r.out), (Lines{"login", "logout"}));
+  for (const std::string& shown : tagged(r.out, "display:")) {
+    EXPECT_TRUE(shown == "login" || shown == "logout") << shown;
+  }
+  if (usingFake()) {
+    EXPECT_EQ(requests(), Lines{"[__completeNoDesc][lo]"});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// fish
+
+struct FishCase {
+  std::string line;
+  Lines candidates;  // what `complete -C` prints: name, tab, description
+  bool fakeOnly = false;
+};
+
+const std::vector<FishCase>& fishCases() {
+  static const std::vector<FishCase> cases = {
+      {"px lo",
+       {"login\tCreates a session with a Plexaro server.",
+        "logout\tFinishes the session with the Plexaro server."}},
+      {"px list",
+       {"listInstallations\tLists the available installations for a server in Plexaro.",
+        "listJobPlans\tLists the available job plans in Plexaro.",
+        "listProjects\tLists the available projects in Plexaro.",
+        "listServers\tLists the available servers in Plexaro.",
+        "listTargets\tLists the available targets for a project in Plexaro."}},
+      {"px login --u",
+       {"--url\tURL used to connect to the Plexaro server.",
+        "--username\tUsername used to connect to the Plexaro server."}},
+      {"px help lo",
+       {"login\tCreates a session with a Plexaro server.",
+        "logout\tFinishes the session with the Plexaro server."}},
+      {"px 'lo", {"login\tCreates a session with a Plexaro server.",
+                  "logout\tFinishes the session with the Plexaro server."}},
+      {"px listTargets ", {"alpha.txt", "beta.log", "sub/"}},
+      {"px completion bash ", {}},
+      {"px login --url=h", {"--url=http://localhost:9090/\tThe local server"}, true},
+      {"px pick-ext ", {"alpha.txt", "sub/"}, true},
+      {"px pick-dir ", {"sub/"}, true},
+      {"px pick-in-sub ", {"inner/"}, true},
+      {"px fail", {}, true},
+  };
+  return cases;
+}
+
+class FishCompletionTest : public CompletionShellTest {
+ protected:
+  ProcessResult complete(const std::string& script, const std::string& line) {
+    return run({shell("fish"), "--no-config", "-c", "source $argv[1]; complete -C $argv[2]",
+                script, line});
+  }
+};
+
+TEST_F(FishCompletionTest, CompletesLikeTheCommandLine) {
+  std::string script = writeScript(cli::Shell::kFish);
+  for (const FishCase& c : fishCases()) {
+    if (c.fakeOnly && !usingFake()) continue;
+    SCOPED_TRACE(c.line);
+    ProcessResult r = complete(script, c.line);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(sorted(splitLines(r.out)), sorted(c.candidates));
+  }
+}
+
+TEST_F(FishCompletionTest, EmptyWordReachesTheProgram) {
+  if (!usingFake()) GTEST_SKIP() << "needs the request log of the fake";
+  std::string script = writeScript(cli::Shell::kFish);
+  ProcessResult r = complete(script, "px listTargets ");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(requests(), Lines{"[__complete][listTargets][]"});
+}
+
+TEST_F(FishCompletionTest, WithoutDescriptionsShowsNamesOnly) {
+  std::string script = writeScript(cli::Shell::kFish, "px", false);
+  ProcessResult r = complete(script, "px lo");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(sorted(splitLines(r.out)), (Lines{"login", "logout"}));
+}
+
+// ---------------------------------------------------------------------------
+// All shells
+
+// A program name with "-" becomes part of function names in every script.
+TEST_F(CompletionShellTest, ProgramNameWithDash) {
+  const Lines expected = {"login", "logout"};
+  {
+    SCOPED_TRACE("bash");
+    std::string script = writeScript(cli::Shell::kBash, "my-px");
+    ProcessResult r = run({shell("bash"), "--norc", "--noprofile", fixtureDir() + "/drive_bash.bash",
+                           script, "0", "9", "my-px lo", "my-px", "lo"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sorted(tagged(r.out, "reply:")), expected);
+  }
+  {
+    SCOPED_TRACE("zsh");
+    std::string script = writeScript(cli::Shell::kZsh, "my-px");
+    ProcessResult r = run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, "fpath",
+                           "my-px", "my-px lo", path("capture")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(tagged(r.out, "registered:"), Lines{"_my_px"});
+    EXPECT_EQ(tagged(r.out, "buffer:"), Lines{"my-px log"});
+  }
+  {
+    SCOPED_TRACE("fish");
+    std::string script = writeScript(cli::Shell::kFish, "my-px");
+    ProcessResult r = run({shell("fish"), "--no-config", "-c",
+                           "source $argv[1]; complete -C $argv[2] | string replace -r '\\t.*' ''",
+                           script, "my-px lo"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sorted(splitLines(r.out)), expected);
+  }
+}
+
+// Every script parses for awkward program names, with and without
+// descriptions.
+TEST_F(CompletionShellTest, ScriptsParse) {
+  struct Checker {
+    cli::Shell shell;
+    std::vector<std::string> argv;  // the script path is appended
+  };
+  const std::vector<Checker> checkers = {
+      {cli::Shell::kBash, {shell("bash"), "-n"}},
+      {cli::Shell::kZsh, {shell("zsh"), "-n"}},
+      {cli::Shell::kFish, {shell("fish"), "--no-execute"}},
+  };
+  for (const Checker& checker : checkers) {
+    for (const std::string program : {"px", "my-px", "it's \"$px\""}) {
+      for (bool descriptions : {true, false}) {
+        SCOPED_TRACE(checker.argv[0] + " " + program + (descriptions ? "" : " (no descriptions)"));
+        std::string file = path("parse-check");
+        testsupport::writeFile(file, cli::completionScript(checker.shell, program, descriptions));
+        std::vector<std::string> argv = checker.argv;
+        argv.push_back(file);
+        ProcessResult r = run(argv);
+        EXPECT_EQ(r.status, 0) << r.err;
+      }
+    }
+  }
+}
+
+}  // namespace
