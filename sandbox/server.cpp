@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -49,6 +50,12 @@ base::Status serve(Routes& routes, RequestLog* log, int port, const std::string&
   // Idle keep-alive connections hold a worker; keep that short so that a
   // stop does not wait long for them.
   server.set_keep_alive_timeout(1);
+  // The library's default also sets SO_REUSEPORT, which would let a second
+  // sandbox listen on the same port and take some of the requests.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   auto handler = [&](const httplib::Request& req, httplib::Response& res) {
     HttpResponse answer =
         routes.handle({req.method, req.target, req.get_header_value("Authorization"), req.body});

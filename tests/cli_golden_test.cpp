@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/process.h"
+#include "support/px_runner.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ struct Case {
 class Golden : public testing::Test {
  protected:
   testsupport::ProcessResult run(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{PX_BINARY};
+    std::vector<std::string> argv{testsupport::pxBinary()};
     argv.insert(argv.end(), args.begin(), args.end());
     testsupport::ProcessOptions options;
     options.env = testsupport::baseEnvironment(home_.path());

@@ -34,7 +34,9 @@ constexpr std::string_view kProgramUnderTest = "";
 bool usingFake() { return kProgramUnderTest.empty(); }
 
 std::string fixtureDir() {
-  if (const char* root = std::getenv("PX_SOURCE_DIR")) return std::string(root) + "/tests/completion";
+  if (const char* root = std::getenv("PX_SOURCE_DIR")) {
+    return std::string(root) + "/tests/completion";
+  }
   return PX_COMPLETION_FIXTURES;
 }
 
@@ -247,7 +249,8 @@ struct ZshCase {
 const std::vector<ZshCase>& zshCases() {
   static const std::vector<ZshCase> cases = {
       {"source", "px lo", {"login", "logout"},
-       {"Creates a session with a Plexaro server.", "Finishes the session with the Plexaro server."},
+       {"Creates a session with a Plexaro server.",
+        "Finishes the session with the Plexaro server."},
        "px log"},
       {"fpath", "px login --u", {"--url", "--username"},
        {"URL used to connect to the Plexaro server."}, "px login --u"},
@@ -403,8 +406,9 @@ TEST_F(CompletionShellTest, ProgramNameWithDash) {
   {
     SCOPED_TRACE("bash");
     std::string script = writeScript(cli::Shell::kBash, "my-px");
-    ProcessResult r = run({shell("bash"), "--norc", "--noprofile", fixtureDir() + "/drive_bash.bash",
-                           script, "0", "9", "my-px lo", "my-px", "lo"});
+    ProcessResult r = run({shell("bash"), "--norc", "--noprofile",
+                           fixtureDir() + "/drive_bash.bash", script, "0", "9", "my-px lo",
+                           "my-px", "lo"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sorted(tagged(r.out, "reply:")), expected);
   }

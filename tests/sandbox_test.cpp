@@ -224,6 +224,21 @@ TEST(SandboxStart, PrintsOneLineWithTheChosenPortAndStopsCleanly) {
   }
 }
 
+TEST(SandboxStart, RefusesAPortThatIsInUse) {
+  Sandbox first;
+  ASSERT_TRUE(first.running()) << first.startLine();
+  testsupport::TempDir dir;
+  testsupport::ProcessOptions options;
+  options.env = testsupport::baseEnvironment(dir.path());
+  auto second = testsupport::runProcess(
+      {testsupport::sandboxBinary(), "--port", std::to_string(first.port())}, options);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_NE(second.err.find("cannot listen on 127.0.0.1 port " + std::to_string(first.port())),
+            std::string::npos)
+      << second.err;
+}
+
 TEST(SandboxStart, RefusesBadCommandLinesAndFixtures) {
   testsupport::TempDir dir;
   int written = 0;

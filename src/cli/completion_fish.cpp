@@ -1,4 +1,4 @@
-// The fish completion script (fish 3.2 or later).
+// The fish completion script (fish 3).
 #include "cli/completion_scripts/templates.h"
 
 namespace cli::completion_templates {
@@ -78,21 +78,26 @@ function __@ID@_paths --argument-names word kind
     end
 end
 
+# True when the directive (first argument) has the bit (second argument) set.
+function __@ID@_has --argument-names directive bit
+    test (math "floor($directive / $bit) % 2") -eq 1
+end
+
 # Prints the candidates for the token under the cursor.
 function __@ID@_complete
     set -l current (commandline -ct | string unescape)
     set -l answer (__@ID@_request (commandline -opc) "$current")
     set -l directive $answer[1]
     set -e answer[1]
-    if test (math "bitand($directive, 1)") -ne 0
+    if __@ID@_has $directive 1
         return
-    else if test (math "bitand($directive, 8)") -ne 0
+    else if __@ID@_has $directive 8
         __@ID@_paths "$current" files $answer
-    else if test (math "bitand($directive, 16)") -ne 0
+    else if __@ID@_has $directive 16
         __@ID@_paths "$current" dirs $answer[1]
     else if set -q answer[1]
         printf '%s\n' $answer
-    else if test (math "bitand($directive, 4)") -eq 0
+    else if not __@ID@_has $directive 4
         __@ID@_paths "$current" files
     end
 end

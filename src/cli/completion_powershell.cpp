@@ -45,17 +45,21 @@ Register-ArgumentCompleter -Native -CommandName @QNAME@ -ScriptBlock {
     # A completion text with blanks or special characters goes in single quotes.
     $quote = {
         param($text)
-        if ($text -match '[\s''"`$(){}@;,|&<>#]') { "'" + ($text -replace "'", "''") + "'" } else { $text }
+        if ($text -notmatch '[\s''"`$(){}@;,|&<>#]') { return $text }
+        "'" + ($text -replace "'", "''") + "'"
     }
 
     if ($directive -band 24) {
         # File names with the given extensions (8), or folders only (16),
         # looked up in the folder given with 16.
-        $folder = if (($directive -band 16) -and $candidates.Count -gt 0) { $candidates[0] } else { '.' }
+        $folder = '.'
+        if (($directive -band 16) -and $candidates.Count -gt 0) { $folder = $candidates[0] }
+        $pattern = Join-Path $folder "$partial*"
+        if ([System.IO.Path]::IsPathRooted($partial)) { $pattern = "$partial*" }
         $head = $partial -replace '[^\\/]*$', ''
-        $pattern = if ([System.IO.Path]::IsPathRooted($partial)) { "$partial*" } else { Join-Path $folder "$partial*" }
         Get-ChildItem -Path $pattern -Force -ErrorAction Ignore | Where-Object {
-            $_.PSIsContainer -or (($directive -band 8) -and $candidates -contains $_.Extension.TrimStart('.'))
+            $_.PSIsContainer -or
+                (($directive -band 8) -and $candidates -contains $_.Extension.TrimStart('.'))
         } | ForEach-Object {
             $kind = if ($_.PSIsContainer) { 'ProviderContainer' } else { 'ProviderItem' }
             [System.Management.Automation.CompletionResult]::new(
@@ -66,6 +70,7 @@ Register-ArgumentCompleter -Native -CommandName @QNAME@ -ScriptBlock {
 
     foreach ($line in $candidates) {
         $name, $description = $line -split "`t", 2
+        if (-not $name) { continue }
         if (-not $description) { $description = $name }
         [System.Management.Automation.CompletionResult]::new(
             (& $quote $name), $name, 'ParameterValue', $description)

@@ -123,13 +123,14 @@ std::string fill(std::string_view text, const std::array<Substitution, 5>& subst
 }  // namespace
 
 std::string completionScript(Shell shell, std::string_view program, bool descriptions) {
-  return fill(templateFor(shell), {{
-                                      {"@NAME@", printable(program)},
-                                      {"@QNAME@", quoteFor(shell, program)},
-                                      {"@ID@", identifier(program)},
-                                      {"@REQUEST@", descriptions ? "__complete" : "__completeNoDesc"},
-                                      {"@DESC@", descriptions ? "1" : "0"},
-                                  }});
+  std::array<Substitution, 5> substitutions = {{
+      {"@NAME@", printable(program)},
+      {"@QNAME@", quoteFor(shell, program)},
+      {"@ID@", identifier(program)},
+      {"@REQUEST@", descriptions ? "__complete" : "__completeNoDesc"},
+      {"@DESC@", descriptions ? "1" : "0"},
+  }};
+  return fill(templateFor(shell), substitutions);
 }
 
 std::string completionDescription(Shell shell, std::string_view program) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "http/ascii.h"
+
 namespace http {
 
 namespace {
@@ -19,14 +21,6 @@ struct Range {
   Address base;
   int bits;  // prefix length in the 128-bit form
 };
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::string_view trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t");
@@ -125,7 +119,7 @@ bool bypassed(std::string_view noProxy, const std::string& host, const std::stri
   std::optional<Address> ip = parseIp(host);
   while (!noProxy.empty()) {
     std::size_t comma = noProxy.find(',');
-    std::string entry = lower(trim(noProxy.substr(0, comma)));
+    std::string entry = asciiLower(trim(noProxy.substr(0, comma)));
     noProxy = comma == std::string_view::npos ? "" : noProxy.substr(comma + 1);
     if (!entry.empty() && entryMatches(entry, host, port, ip)) return true;
   }
@@ -140,12 +134,12 @@ std::string firstSet(const Environment& env, std::string_view upper, std::string
 }  // namespace
 
 std::string proxyFor(const url::Url& u, const Environment& env) {
-  const bool https = lower(u.Scheme) == "https";
+  const bool https = equalsIgnoringCase(u.Scheme, "https");
   std::string proxy = https ? firstSet(env, "HTTPS_PROXY", "https_proxy")
                             : firstSet(env, "HTTP_PROXY", "http_proxy");
   if (proxy.empty()) return "";
 
-  std::string host = lower(url::hostname(u));
+  std::string host = asciiLower(url::hostname(u));
   std::string port = url::port(u);
   if (port.empty()) port = https ? "443" : "80";
   std::optional<Address> ip = parseIp(host);

@@ -1,18 +1,12 @@
 #include "http/redirect.h"
 
-#include <algorithm>
 #include <string_view>
+
+#include "http/ascii.h"
 
 namespace http {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return fold(x) == fold(y);
-  });
-}
 
 std::string effectivePort(const url::Url& u) {
   std::string port = url::port(u);

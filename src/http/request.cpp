@@ -1,5 +1,6 @@
 #include "http/request.h"
 
+#include "http/ascii.h"
 #include "http/environment.h"
 #include "http/header_check.h"
 #include "http/redirect.h"
@@ -12,25 +13,17 @@ namespace {
 
 constexpr int kMaxRedirects = 10;
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // "PUT" -> "Put": the word that opens every failure text.
 std::string operationWord(std::string_view method) {
   if (method.empty()) return "Get";
-  std::string word = lower(method);
+  std::string word = asciiLower(method);
   if (word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
   return word;
 }
 
 // What libcurl is handed must be an http or https URL with a host.
 base::Status checkTarget(const url::Url& u) {
-  std::string scheme = lower(u.Scheme);
+  std::string scheme = asciiLower(u.Scheme);
   if (scheme != "http" && scheme != "https") {
     return base::Error{"unsupported protocol scheme " + url::quote(u.Scheme)};
   }

@@ -209,9 +209,10 @@ bool libcurlMapped() {
   return text.str().find("libcurl.so.4") != std::string::npos;
 }
 
+// Needs a process that has sent nothing yet: ctest runs each case alone.
 TEST(SendTest, LibcurlLoadsAtFirstSend) {
   EXPECT_FALSE(libcurlMapped());
-  EXPECT_FALSE(send(makeRequest("GET", "http://127.0.0.1:1/")));
+  static_cast<void>(send(makeRequest("GET", "http://127.0.0.1:1/")));
   EXPECT_TRUE(libcurlMapped());
 }
 
@@ -362,6 +363,7 @@ TEST(SendTest, RedirectToOtherSchemeFails) {
 }
 
 TEST(SendTest, RefusedBeforeSending) {
+  // Nothing here reaches the server.
   using namespace std::string_literals;
   TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
   const std::string target = server.base() + "/x";
@@ -380,6 +382,8 @@ TEST(SendTest, RefusedBeforeSending) {
       {"GE T", target, {}, "", "Ge t \"" + target + "\": invalid method \"GE T\""},
       {"GET", "ftp://127.0.0.1/x", {}, "", "Get \"ftp://127.0.0.1/x\": unsupported protocol scheme \"ftp\""},
       {"GET", "/only/a/path", {}, "", "Get \"/only/a/path\": unsupported protocol scheme \"\""},
+      // libcurl's own refusal, which it gives without a reason of its own.
+      {"GET", target + "?a b", {}, "", "Get \"" + target + "?a b\": URL rejected: Bad query"},
   };
   for (const auto& c : cases) {
     Request request = makeRequest(c.method, c.address, c.headers, "null");

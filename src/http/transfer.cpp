@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "http/ascii.h"
 #include "http/ca_settings.h"
 #include "http/proxy.h"
 
@@ -20,7 +21,9 @@ constexpr long kConnectTimeoutSeconds = 30;
 constexpr auto kHandshakeLimit = std::chrono::seconds(10);
 constexpr curl_off_t kReserveLimit = curl_off_t{1} << 30;
 
-// Collects the answer body. std::string grows its capacity geometrically,
+// Collects the answer body. Room for a declared Content-Length (up to
+// kReserveLimit; a compressed body only gives a first size) is reserved at
+// the first chunk; beyond that std::string grows its capacity geometrically,
 // so a large body costs a few reallocations, not one per chunk.
 struct Sink {
   const CurlApi* api;
@@ -76,9 +79,7 @@ int onProgress(void* watchPointer, curl_off_t, curl_off_t, curl_off_t, curl_off_
 // The URL libcurl receives: no user information (libcurl would send it as
 // basic authentication) and no fragment.
 std::string wireUrl(const url::Url& u) {
-  std::string out;
-  for (char c : u.Scheme) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  out += "://" + u.Host;
+  std::string out = asciiLower(u.Scheme) + "://" + u.Host;
   std::string path = url::escapedPath(u);
   if (!path.empty() && path[0] != '/') out += '/';
   out += path;
@@ -106,17 +107,6 @@ class HeaderList {
   const CurlApi& api_;
   curl_slist* list_ = nullptr;
 };
-
-bool isContentType(std::string_view name) {
-  constexpr std::string_view kName = "content-type";
-  if (name.size() != kName.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kName[i]) return false;
-  }
-  return true;
-}
 
 // Sets options with their exact argument types and remembers the first
 // option libcurl refused.
@@ -162,6 +152,15 @@ std::string urlRejection(const CurlApi& api, const std::string& wire) {
   return reason;
 }
 
+// The error buffer's text, else a reason of our own.
+std::string failureReason(const CurlApi& api, CURLcode code, const char* errorBuffer, const std::string& wire) {
+  std::string reason = errorBuffer;
+  while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+  if (!reason.empty()) return reason;
+  if (code == CURLE_URL_MALFORMAT) return urlRejection(api, wire);
+  return api.easy_strerror(code);
+}
+
 }  // namespace
 
 base::Result<Transfer> Transfer::open() {
@@ -185,6 +184,9 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   // libcurl takes the URL as a C string: a NUL would cut it short silently.
   if (wire.find('\0') != std::string::npos) return base::Error{"URL rejected: NUL byte"};
 
+  // Every body goes out with its Content-Length, and so does the empty body
+  // of a POST, PUT and the like; a GET without body stays a plain GET and a
+  // HEAD never carries one (libcurl would wait for an answer body after it).
   const bool head = request.method == "HEAD";
   const bool sendsBody = !head && (!request.body.empty() || request.method != "GET");
   HeaderList headers(*api_);
@@ -192,7 +194,7 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   for (const auto& [name, value] : request.headers) {
     // "Name;" is libcurl's way to send a header with an empty value.
     if (!headers.add(value.empty() ? name + ";" : name + ": " + value)) return base::Error{"out of memory"};
-    hasContentType = hasContentType || isContentType(name);
+    hasContentType = hasContentType || equalsIgnoringCase(name, "Content-Type");
   }
   // "Content-Type:" stops the form type libcurl adds to every body; "Expect:"
   // stops the 100-continue wait on large bodies.
@@ -227,7 +229,7 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   set.text(CURLOPT_PROXY, proxy.c_str());
   set.text(CURLOPT_NOPROXY, "");
   set.text(CURLOPT_ACCEPT_ENCODING, "");
-  if (false) set.text(CURLOPT_CAINFO, ca.file->c_str());
+  if (ca.file) set.text(CURLOPT_CAINFO, ca.file->c_str());
   if (ca.directory) set.text(CURLOPT_CAPATH, ca.directory->empty() ? nullptr : ca.directory->c_str());
   if (!request.userAgent.empty()) set.text(CURLOPT_USERAGENT, request.userAgent.c_str());
   set.text(CURLOPT_CUSTOMREQUEST, request.method.c_str());
@@ -246,13 +248,10 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
 
   CURLcode code = api_->easy_perform(handle_);
   if (code != CURLE_OK) {
+    // The status code of a failed transfer is not trusted.
     if (watch.expired) return base::Error{"TLS handshake timeout"};
     if (sink.full) return base::Error{"response body does not fit in memory"};
-    std::string reason = errorBuffer;
-    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-    if (!reason.empty()) return base::Error{reason};
-    if (code == CURLE_URL_MALFORMAT) return base::Error{urlRejection(*api_, wire)};
-    return base::Error{api_->easy_strerror(code)};
+    return base::Error{failureReason(*api_, code, errorBuffer, wire)};
   }
 
   Hop hop;

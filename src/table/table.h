@@ -26,7 +26,7 @@ class Table {
 
   // At most once, before the first row. An empty header is no header.
   void setHeader(std::vector<std::string> header);
-  // Cells equal to the cell above them (in the appended content) are printed blank.
+  // A non-empty cell equal to the cell above it (as appended, not as shown) is printed blank.
   void setAutoMergeCells(bool on);
   // Rows may have any number of cells; a short row ends early.
   void append(std::vector<std::string> row);

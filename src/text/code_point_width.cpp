@@ -49,8 +49,10 @@ bool isNonPrinting(char32_t c) {
                       {0xFFFE, 0xFFFF}});
 }
 
-// Combining marks draw onto the previous character: the nonspacing and enclosing marks
-// (general categories Mn and Me). Spacing marks (Mc) take their own cell.
+// Combining marks draw onto the previous character: all nonspacing and enclosing marks
+// (general categories Mn and Me) of the Unicode data ICU carries. That holds the classic
+// combining blocks (U+0300-U+036F, U+1DC0-U+1DFF, U+20D0-U+20F0, U+FE20-U+FE2F, ...) and the
+// marks of every other script as well. Spacing marks (Mc) take a cell of their own.
 bool isCombining(char32_t c) {
   const int8_t category = u_charType(static_cast<UChar32>(c));
   return category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK;
