@@ -106,7 +106,9 @@ TEST(ClientJson, DecodingRules) {
     if (!c.ok || status) continue;
     EXPECT_EQ(client.AuthToken, c.token) << c.content;
     ASSERT_EQ(client.BaseUrl.has_value(), c.hasUrl) << c.content;
-    if (c.hasUrl) EXPECT_EQ(client.BaseUrl->Host, c.host) << c.content;
+    if (c.hasUrl) {
+      EXPECT_EQ(client.BaseUrl->Host, c.host) << c.content;
+    }
   }
 }
 

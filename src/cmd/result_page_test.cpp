@@ -67,7 +67,8 @@ TEST(ResultPage, DecodingFailures) {
     std::string message;
   } cases[] = {
       {"", "EOF"},
-      {page("<div><ul><li><span>a&nbsp;</span></li></ul></div>").substr(0), ""},
+      {page("<div><ul><li><span>a&nbsp;</span></li></ul></div>"),
+       "XML syntax error on line 3: undefined entity &nbsp;"},
       {"<html><body>", "XML syntax error on line 1: unexpected EOF"},
       {"<html><body></div></html>", "XML syntax error on line 1: element <body> closed by </div>"},
   };
@@ -75,7 +76,7 @@ TEST(ResultPage, DecodingFailures) {
     Html html;
     auto status = decodeResultPage(c.body, html);
     ASSERT_TRUE(status) << c.body;
-    if (!c.message.empty()) EXPECT_EQ(status->message, c.message);
+    EXPECT_EQ(status->message, c.message);
   }
 }
 
