@@ -1,0 +1,13 @@
+// The result page and the item list read from it.
+#include <cstddef>
+#include <cstdint>
+
+#include "cmd/result_page.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  cmd::Html page;
+  if (cmd::decodeResultPage(fuzz::asText(data, size), page)) return 0;
+  (void)cmd::itemList(page);
+  return 0;
+}

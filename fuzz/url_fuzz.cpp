@@ -1,0 +1,70 @@
+// The URL parser and the resolver. The input up to the first NUL is parsed as
+// a URL (the base), the rest as a path reference (the whole input when there
+// is no NUL); then the reference is resolved on the base.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_input.h"
+#include "url/url.h"
+
+namespace {
+
+using fuzz::check;
+
+// The text of a parsed URL parses again, to a URL with the same text.
+void checkRecomposition(const std::string& text) {
+  auto again = url::parse(text);
+  check(again.ok());
+  check(url::toString(again.value()) == text);
+}
+
+// Removing dot segments leaves none to remove.
+void checkDotFree(std::string_view path) {
+  const std::string once = url::removeDotSegments(path);
+  check(url::removeDotSegments(once) == once);
+}
+
+void fuzzBase(const url::Url& base) {
+  const std::string text = url::toString(base);
+  (void)url::toStringMasked(base, "********");
+  (void)url::hostname(base);
+  (void)url::port(base);
+  if (!base.Scheme.empty()) checkRecomposition(text);
+}
+
+void fuzzReference(const url::Url& ref) {
+  // The escaped path reads back as the same path.
+  auto again = url::parsePathReference(url::escapedPath(ref));
+  check(again.ok());
+  check(again.value().Path == ref.Path);
+}
+
+void fuzzResolution(const url::Url& base, const url::Url& ref) {
+  const url::Url resolved = url::resolveOnServer(base, ref);
+  check(resolved.Scheme == base.Scheme && resolved.Host == base.Host);
+  const std::string path = url::escapedPath(resolved);
+  check(url::removeDotSegments(path) == path);
+  // On a server base the request URL is a URL of that server.
+  const std::string text = url::toString(resolved);
+  if (!base.Scheme.empty() && !base.Host.empty() && base.Opaque.empty()) {
+    checkRecomposition(text);
+    check(url::parse(text).value().Host == base.Host);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input = fuzz::asText(data, size);
+  const std::size_t nul = input.find('\0');
+  const std::string_view baseText = input.substr(0, nul);
+  const std::string_view refText = nul == std::string_view::npos ? input : input.substr(nul + 1);
+
+  checkDotFree(refText);
+  auto base = url::parse(baseText);
+  if (base) fuzzBase(base.value());
+  auto ref = url::parsePathReference(refText);
+  if (ref) fuzzReference(ref.value());
+  if (base && ref) fuzzResolution(base.value(), ref.value());
+  return 0;
+}
