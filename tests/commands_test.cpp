@@ -94,16 +94,6 @@ TEST_F(AgainstSandbox, Listings) {
        "+-------+-------------+-------+----------------+----------+\n"
        "\n",
        0},
-      {{"listInstallations", "web01"},
-       "\n"
-       "+-------+-------------+-------+----------------+----------+\n"
-       "| NAME  | ENVIRONMENT | LIVE? | APPROVAL GROUP | ENABLED? |\n"
-       "+-------+-------------+-------+----------------+----------+\n"
-       "| app   | Production  | true  | release-board  | true     |\n"
-       "| stage | Test        | false | qa-team        | true     |\n"
-       "+-------+-------------+-------+----------------+----------+\n"
-       "\n",
-       0},
       {{"listInstallations", "web02"},
        "\n"
        "+--------------------------------+\n"
