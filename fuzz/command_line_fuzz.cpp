@@ -1,4 +1,4 @@
-// The command-line scan and the flag parsing: the input's NUL-separated words
+// The command-line scan and the flag parsing: the input's NUL-terminated words
 // are the arguments of a tree shaped like the program's, whose handlers only
 // record their calls.
 #include <cstddef>
@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   cli::TestTree tree;
-  cli::execute(tree.root, fuzz::split(fuzz::asText(data, size), '\0'), fuzz::devNull(), fuzz::devNull());
+  cli::execute(tree.root, fuzz::parts(fuzz::asText(data, size), '\0'), fuzz::devNull(), fuzz::devNull());
   return 0;
 }

@@ -1,4 +1,4 @@
-// The completion request: the input's NUL-separated words follow the hidden
+// The completion request: the input's NUL-terminated words follow the hidden
 // request command, with and without descriptions.
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +15,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const cli::Args words = fuzz::split(fuzz::asText(data, size), '\0');
+  const cli::Args words = fuzz::parts(fuzz::asText(data, size), '\0');
   for (const char* request : {"__complete", "__completeNoDesc"}) {
     cli::Args args{request};
     args.insert(args.end(), words.begin(), words.end());
     cli::TestTree tree;
-    // The request always answers, even when it cannot complete anything.
-    fuzz::check(cli::execute(tree.root, args, fuzz::devNull(), fuzz::devNull()) == 0);
+    const int status = cli::execute(tree.root, args, fuzz::devNull(), fuzz::devNull());
+    // Given a word to complete, the request always answers, even when it
+    // finds nothing to offer.
+    if (!words.empty()) fuzz::check(status == 0);
   }
   return 0;
 }

@@ -1,4 +1,4 @@
-// Helpers the fuzz targets share: splitting the input into words, a sink for
+// Helpers the fuzz targets share: splitting the input into parts, a sink for
 // output nobody reads, and the check that stops the run on a broken promise.
 #pragma once
 
@@ -15,19 +15,18 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// Parts of `text` between `separator` bytes: n separators give n + 1 parts;
-// empty text gives none.
-inline std::vector<std::string> split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  if (text.empty()) return parts;
+// The parts of `text`, each ended by `terminator`; a last part without one
+// counts too. "" gives none, "a" and "a;" give {"a"}, ";" gives {""}.
+inline std::vector<std::string> parts(std::string_view text, char terminator) {
+  std::vector<std::string> out;
   std::size_t start = 0;
-  for (;;) {
-    std::size_t end = text.find(separator, start);
-    parts.emplace_back(text.substr(start, end - start));
-    if (end == std::string_view::npos) break;
+  while (start < text.size()) {
+    std::size_t end = text.find(terminator, start);
+    if (end == std::string_view::npos) end = text.size();
+    out.emplace_back(text.substr(start, end - start));
     start = end + 1;
   }
-  return parts;
+  return out;
 }
 
 // Opened once; the targets only care that writing works.

@@ -1,6 +1,7 @@
 // The URL parser and the resolver. The input up to the first NUL is parsed as
 // a URL (the base), the rest as a path reference (the whole input when there
-// is no NUL); then the reference is resolved on the base.
+// is no NUL); then the reference is resolved on the base. The reference text
+// also serves as query words and as a path for dot-segment removal.
 #include <cstddef>
 #include <cstdint>
 
@@ -52,6 +53,17 @@ void fuzzResolution(const url::Url& base, const url::Url& ref) {
   }
 }
 
+// Query words escaped for a request stay one whole query.
+void fuzzQuery(std::string_view words) {
+  for (unsigned char c : words) {
+    if (c < 0x20 || c == 0x7f) return;  // refused before any request is made
+  }
+  const std::string query = url::escapeQueryUnsafe(words);
+  auto ref = url::parsePathReference("p?" + query);
+  check(ref.ok());
+  check(ref.value().RawQuery == query);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view refText = nul == std::string_view::npos ? input : input.substr(nul + 1);
 
   checkDotFree(refText);
+  fuzzQuery(refText);
   auto base = url::parse(baseText);
   if (base) fuzzBase(base.value());
   auto ref = url::parsePathReference(refText);

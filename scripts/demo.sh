@@ -3,8 +3,9 @@
 # px-sandbox, starts the sandbox on the default URL
 # (http://localhost:9090/Halvorin), and runs a whole session against it
 # with a throw-away HOME: login, status, the listings, a deployment, a job
-# plan run, logout. The sandbox is stopped by its own process id, also when
-# a step fails.
+# plan run, logout. Each step is shown with its output. The sandbox is
+# stopped by its own process id, also when a step fails or the script is
+# interrupted.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -12,8 +13,16 @@ root=$(pwd)
 scripts/bootstrap.sh
 
 build="$root/build-demo"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target px px-sandbox -j "$(nproc 2>/dev/null || echo 2)"
+log="$build/build.log"
+mkdir -p "$build"
+echo "Building px and px-sandbox in $build (log: $log)..."
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPX_BUILD_TESTS=OFF &&
+       cmake --build "$build" --target px px-sandbox -j "$(nproc 2>/dev/null || echo 2)"; } \
+     >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "demo: the build failed" >&2
+  exit 1
+fi
 px="$build/px"
 
 work=$(mktemp -d)
@@ -25,18 +34,24 @@ cleanup() {
   fi
   rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+# An interrupt ends the script (and so runs cleanup once, on exit).
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
+echo
+echo "\$ px-sandbox --port 9090 &"
 "$build/px-sandbox" --port 9090 >"$work/sandbox.out" 2>"$work/sandbox.err" &
 sandbox_pid=$!
-# Wait until the sandbox says it listens (or has died).
-for _ in $(seq 1 100); do
-  if grep -q listening "$work/sandbox.out" 2>/dev/null; then break; fi
-  if ! kill -0 "$sandbox_pid" 2>/dev/null; then
+# Wait until the sandbox says it listens, or has died, or 10 seconds passed.
+tries=0
+until grep -q listening "$work/sandbox.out" 2>/dev/null; do
+  if ! kill -0 "$sandbox_pid" 2>/dev/null || [ "$tries" -ge 100 ]; then
     echo "px-sandbox did not start:" >&2
     cat "$work/sandbox.err" >&2
     exit 1
   fi
+  tries=$((tries + 1))
   sleep 0.1
 done
 cat "$work/sandbox.out"
@@ -47,7 +62,10 @@ mkdir -p "$HOME"
 step() {
   echo
   echo "\$ px $*"
-  "$px" "$@"
+  if ! "$px" "$@"; then
+    echo "demo: 'px $*' failed" >&2
+    exit 1
+  fi
 }
 
 step login

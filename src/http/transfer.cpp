@@ -1,7 +1,10 @@
 #include "http/transfer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 constexpr long kConnectTimeoutSeconds = 30;
 constexpr auto kHandshakeLimit = std::chrono::seconds(10);
 constexpr curl_off_t kReserveLimit = curl_off_t{1} << 30;
+constexpr long kReadBufferSize = 256L << 10;
 
 // Collects the answer body. Room for a declared Content-Length (up to
 // kReserveLimit; a compressed body only gives a first size) is reserved at
@@ -32,13 +36,31 @@ struct Sink {
   bool full = false;  // the body no longer fit in memory
 };
 
+// A large body is written once from end to end. Asking for huge pages for it (where the
+// system grants them on request) saves the fault of every 4 KiB page on the way; without
+// that support the hint is not there and nothing changes.
+void adviseHugePages(char* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* sinkPointer) {
   auto& sink = *static_cast<Sink*>(sinkPointer);
   try {
     if (sink.body.empty()) {
       curl_off_t declared = -1;
       sink.api->easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
-      if (declared > 0) sink.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(declared, kReserveLimit)));
+      if (declared > 0) {
+        sink.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(declared, kReserveLimit)));
+        adviseHugePages(sink.body.data(), sink.body.capacity());
+      }
     }
     sink.body.append(data, size * count);
   } catch (...) {  // no exception may cross libcurl's C frames
@@ -239,6 +261,8 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
     set.pointer(CURLOPT_POSTFIELDS, const_cast<char*>(request.body.data()));
   }
   set.list(CURLOPT_HTTPHEADER, headers.get());
+  // Large reads: a big answer then takes fewer calls of the sink and the kernel.
+  set.number(CURLOPT_BUFFERSIZE, kReadBufferSize);
   set.writer(&onBody);
   set.pointer(CURLOPT_WRITEDATA, &sink);
   set.number(CURLOPT_NOPROGRESS, 0L);

@@ -9,12 +9,23 @@ namespace table {
 
 namespace {
 
-std::size_t widestRawLine(std::string_view text, text::Meter& meter) {
+// The widths of a text's raw lines, in two figures: the widest line, and the narrowest that
+// two neighbouring lines with one space between them would be (none for a single line).
+struct RawLines {
   std::size_t widest = 0;
+  std::size_t tightestPair = static_cast<std::size_t>(-1);
+};
+
+RawLines measureRawLines(std::string_view text, text::Meter& meter) {
+  RawLines measured;
+  std::size_t previous = 0;
   for (std::size_t begin = 0;;) {
     const std::size_t end = text.find('\n', begin);
-    widest = std::max(widest, meter.width(text.substr(begin, end - begin)));
-    if (end == std::string_view::npos) return widest;
+    const std::size_t width = meter.width(text.substr(begin, end - begin));
+    measured.widest = std::max(measured.widest, width);
+    if (begin > 0) measured.tightestPair = std::min(measured.tightestPair, previous + 1 + width);
+    if (end == std::string_view::npos) return measured;
+    previous = width;
     begin = end + 1;
   }
 }
@@ -43,17 +54,40 @@ bool spacesStandAlone(std::string_view text) {
   return true;
 }
 
+// Stores each raw line of `text` as a display line of its own.
+CellLayout stackLines(std::string_view text, std::size_t widest, text::Meter& meter, LineStore& lines) {
+  CellLayout layout{widest, lines.size(), 0};
+  for (std::size_t begin = 0;;) {
+    const std::size_t end = text.find('\n', begin);
+    const std::string_view line = text.substr(begin, end - begin);
+    lines.add(line, meter.width(line));
+    ++layout.lineCount;
+    if (end == std::string_view::npos) return layout;
+    begin = end + 1;
+  }
+}
+
 }  // namespace
 
 CellLayout layoutCell(std::string_view text, text::Meter& meter, LineStore& lines) {
-  const std::size_t widest = widestRawLine(text, meter);
+  const RawLines raw = measureRawLines(text, meter);
+  const std::size_t widest = raw.widest;
   const std::size_t limit = std::min(widest, kWrapLimit);
+  const bool oneLine = text.find('\n') == std::string_view::npos;
+  const bool spaced = text.find(' ') != std::string_view::npos;
 
   // A single line is its own only display line when it is one word, or when it fits and its
   // words add up to its width. Its width is then the cell's.
-  if (text.find('\n') == std::string_view::npos &&
-      (text.find(' ') == std::string_view::npos || (widest <= kWrapLimit && spacesStandAlone(text)))) {
+  if (oneLine && (!spaced || (widest <= kWrapLimit && spacesStandAlone(text)))) {
     return CellLayout{widest, CellLayout::kTextItself, 1};
+  }
+
+  // Lines without spaces, each fitting, where no two neighbours fit on one line together (a
+  // list of names, one per line): every line is a word that must stand alone, and the breaker
+  // would keep them as they are. Joining two into a line wider than the limit would cost more
+  // than all the short lines of a cell up to 30 wide could save.
+  if (!oneLine && !spaced && widest <= kWrapLimit && raw.tightestPair > widest) {
+    return stackLines(text, widest, meter, lines);
   }
 
   std::string paragraph(text);
@@ -69,7 +103,7 @@ CellLayout layoutCell(std::string_view text, text::Meter& meter, LineStore& line
   std::vector<std::size_t> starts = breakLines(widths, limit);
   // A text without line breaks that stays on one display line is that line itself, and its
   // width (never below the limit it set) is the width of the cell.
-  if (starts.size() == 1 && text.find('\n') == std::string_view::npos) {
+  if (starts.size() == 1 && oneLine) {
     return CellLayout{widest, CellLayout::kTextItself, 1};
   }
 

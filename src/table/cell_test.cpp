@@ -33,6 +33,9 @@ TEST(Cell, ReflowsAndWrapsAtItsOwnWidth) {
       {"alpha\nbeta\ngamma-delta", {"alpha beta", "gamma-delta"}, 11},
       {"aaa bb\ncc\nddddd", {"aaa", "bb cc", "ddddd"}, 6},
       {"abc\n", {"abc", ""}, 3},
+      // Lines of one word each that no neighbour fits beside stay as they are.
+      {"web01.example.org\nweb01-backup.example.org\nweb01",
+       {"web01.example.org", "web01-backup.example.org", "web01"}, 24},
       {"\n", {"", ""}, 0},
       // Runs of spaces make empty words, which are kept.
       {"a  b", {"a  b"}, 4},

@@ -1,7 +1,8 @@
-// The display lines of many cells, kept one after another in a single buffer so that a big
-// table does not hold a small allocation per line.
+// The display lines of many cells, kept in a few large blocks so that a big table does not
+// hold a small allocation per line, nor move its lines to a larger buffer as it grows.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -11,27 +12,42 @@ namespace table {
 
 class LineStore {
  public:
+  LineStore() = default;
+  // Lines point into the blocks: a copy would point into the original's.
+  LineStore(const LineStore&) = delete;
+  LineStore& operator=(const LineStore&) = delete;
+  LineStore(LineStore&&) = default;
+  LineStore& operator=(LineStore&&) = default;
+
   // Adds a line of the given display width; lines are numbered 0, 1, 2, ... in order.
   void add(std::string_view text, std::size_t width) {
-    entries_.push_back({bytes_.size(), text.size(), width});
-    bytes_.append(text);
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
+      blocks_.emplace_back().reserve(std::max(kBlockSize, text.size()));
+    }
+    std::string& block = blocks_.back();
+    const std::size_t offset = block.size();
+    block.append(text);  // within the capacity: earlier lines stay where they are
+    entries_.push_back({block.data() + offset, text.size(), width});
+    if (text.size() > width) bytesBeyondWidth_ += text.size() - width;
   }
 
   std::size_t size() const { return entries_.size(); }
-  std::string_view text(std::size_t line) const {
-    const Entry& e = entries_[line];
-    return std::string_view(bytes_).substr(e.offset, e.length);
-  }
+  std::string_view text(std::size_t line) const { return {entries_[line].data, entries_[line].length}; }
   std::size_t width(std::size_t line) const { return entries_[line].width; }
+  // What all lines take in bytes beyond their display width (wide characters, colours).
+  std::size_t bytesBeyondWidth() const { return bytesBeyondWidth_; }
 
  private:
+  static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
+
   struct Entry {
-    std::size_t offset;
+    const char* data;
     std::size_t length;
     std::size_t width;
   };
-  std::string bytes_;
+  std::deque<std::string> blocks_;
   std::deque<Entry> entries_;  // grows without copying what it holds
+  std::size_t bytesBeyondWidth_ = 0;
 };
 
 }  // namespace table

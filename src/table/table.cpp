@@ -18,9 +18,9 @@ constexpr std::size_t kFillerWidth = 2;
 Table::Table(text::WidthMode mode) : meter_(mode) {}
 
 void Table::setHeader(std::vector<std::string> header) {
-  header_ = layoutRow(std::move(header));
+  header_ = layoutRow(header);
   // The widths were taken from the text as given; the formatted lines are what is shown.
-  for (std::size_t column = 0; column < header_.texts.size(); ++column) {
+  for (std::size_t column = 0; column < header_.cellCount; ++column) {
     CellLayout& cell = cells_[header_.firstCell + column];
     const std::size_t first = lines_.size();
     for (std::size_t x = 0; x < cell.lineCount; ++x) {
@@ -33,13 +33,17 @@ void Table::setHeader(std::vector<std::string> header) {
 
 void Table::setAutoMergeCells(bool on) { merge_ = on; }
 
-void Table::append(std::vector<std::string> row) { rows_.push_back(layoutRow(std::move(row))); }
+void Table::append(std::vector<std::string> row) { rows_.push_back(layoutRow(row)); }
 
-Table::Row Table::layoutRow(std::vector<std::string> texts) {
-  Row row{std::move(texts), cells_.size(), 0};
-  if (columnWidths_.size() < row.texts.size()) columnWidths_.resize(row.texts.size(), 0);
-  for (std::size_t column = 0; column < row.texts.size(); ++column) {
-    const CellLayout cell = layoutCell(row.texts[column], meter_, lines_);
+Table::Row Table::layoutRow(const std::vector<std::string>& texts) {
+  Row row{cells_.size(), texts.size(), 0};
+  if (columnWidths_.size() < texts.size()) columnWidths_.resize(texts.size(), 0);
+  for (std::size_t column = 0; column < texts.size(); ++column) {
+    CellLayout cell = layoutCell(texts[column], meter_, lines_);
+    if (cell.firstLine == CellLayout::kTextItself) {
+      cell.firstLine = lines_.size();
+      lines_.add(texts[column], cell.width);
+    }
     columnWidths_[column] = std::max(columnWidths_[column], cell.width);
     row.height = std::max(row.height, cell.lineCount);
     cells_.push_back(cell);
@@ -49,9 +53,8 @@ Table::Row Table::layoutRow(std::vector<std::string> texts) {
 
 // Display line x (below the cell's line count) of a cell.
 Table::Line Table::lineOf(const Row& row, std::size_t column, std::size_t x) const {
-  const CellLayout& cell = cells_[row.firstCell + column];
-  if (cell.firstLine == CellLayout::kTextItself) return {row.texts[column], cell.width};
-  return {lines_.text(cell.firstLine + x), lines_.width(cell.firstLine + x)};
+  const std::size_t line = cells_[row.firstCell + column].firstLine + x;
+  return {lines_.text(line), lines_.width(line)};
 }
 
 // A cell's lines joined with single spaces, without trailing spaces: what merging compares.
@@ -69,7 +72,7 @@ std::string Table::mergeText(const Row& row, std::size_t column) const {
 void Table::render(std::string& out) const {
   out.reserve(out.size() + estimatedSize());
   appendBorder(out);
-  if (!header_.texts.empty()) {
+  if (header_.cellCount > 0) {
     appendHeader(out);
     appendBorder(out);
   }
@@ -77,10 +80,10 @@ void Table::render(std::string& out) const {
   std::vector<std::string> current;
   std::vector<bool> blank;
   for (const Row& row : rows_) {
-    blank.assign(row.texts.size(), false);
+    blank.assign(row.cellCount, false);
     if (merge_) {
       current.clear();
-      for (std::size_t column = 0; column < row.texts.size(); ++column) {
+      for (std::size_t column = 0; column < row.cellCount; ++column) {
         current.push_back(mergeText(row, column));
         blank[column] = column < previous.size() && !previous[column].empty() &&
                         previous[column] == current[column];
@@ -92,13 +95,15 @@ void Table::render(std::string& out) const {
   appendBorder(out);
 }
 
-// Bytes of the table if all of it were ASCII: a good first guess for any text.
+// At least the table's size in bytes: every display line padded to its column, plus what
+// the texts take in bytes beyond their width (wide or accented characters, colours), so that
+// a large table is written without moving it to a larger buffer.
 std::size_t Table::estimatedSize() const {
   std::size_t lineLength = 2;
   for (const std::size_t width : columnWidths_) lineLength += width + 3;
   std::size_t lineCount = 3 + header_.height;
   for (const Row& row : rows_) lineCount += row.height;
-  return lineLength * lineCount;
+  return lineLength * lineCount + lines_.bytesBeyondWidth();
 }
 
 void Table::appendBorder(std::string& out) const {
@@ -115,7 +120,7 @@ void Table::appendHeader(std::string& out) const {
     out += '|';
     for (std::size_t column = 0; column < columnWidths_.size(); ++column) {
       Line line{};
-      if (column < header_.texts.size() && x < cells_[header_.firstCell + column].lineCount) {
+      if (column < header_.cellCount && x < cells_[header_.firstCell + column].lineCount) {
         line = lineOf(header_, column, x);
       }
       out += ' ';
@@ -128,7 +133,7 @@ void Table::appendHeader(std::string& out) const {
 
 void Table::appendRow(std::string& out, const Row& row, const std::vector<bool>& blank) const {
   for (std::size_t x = 0; x < row.height; ++x) {
-    for (std::size_t column = 0; column < row.texts.size(); ++column) {
+    for (std::size_t column = 0; column < row.cellCount; ++column) {
       out += "| ";
       if (blank[column]) {
         out.append(columnWidths_[column], ' ');

@@ -34,11 +34,12 @@ class Table {
   void render(std::string& out) const;
 
  private:
-  // A row keeps its texts; its cells' layouts are cells_[firstCell ...]. Lines other than a
-  // cell's own text live in lines_. Deques grow without copying what they hold.
+  // A row's cells are cells_[firstCell ...]; every display line of theirs, the text itself
+  // included, lives in lines_, so the texts given are not kept. Deques grow without copying
+  // what they hold.
   struct Row {
-    std::vector<std::string> texts;
     std::size_t firstCell = 0;
+    std::size_t cellCount = 0;
     std::size_t height = 0;  // lines of the tallest cell
   };
   struct Line {
@@ -46,7 +47,7 @@ class Table {
     std::size_t width;
   };
 
-  Row layoutRow(std::vector<std::string> texts);
+  Row layoutRow(const std::vector<std::string>& texts);
   Line lineOf(const Row& row, std::size_t column, std::size_t x) const;
   std::string mergeText(const Row& row, std::size_t column) const;
   void appendBorder(std::string& out) const;

@@ -75,15 +75,23 @@ class Reading {
     XML_SetExternalEntityRefHandler(p, onExternalEntity);
 
     // expat copies what it is given into a buffer of its own: small pieces
-    // keep that buffer small and warm instead of as large as the body.
+    // keep that buffer small and warm instead of as large as the body. A
+    // token longer than a piece (a huge comment, attribute value or stray
+    // text) is scanned again from its start with every new piece, so while a
+    // piece brings no event at all the next one is twice as large: the
+    // rescans then add up to a few times the token, not its square.
     constexpr std::size_t kChunk = std::size_t{64} << 10;
+    constexpr std::size_t kMaxChunk = std::size_t{1} << 30;  // XML_Parse takes an int
+    std::size_t chunk = kChunk;
     std::size_t offset = 0;
     XML_Status status = XML_STATUS_OK;
     do {
-      const std::size_t size = std::min(kChunk, body_.size() - offset);
+      const std::size_t size = std::min(chunk, body_.size() - offset);
       const bool last = offset + size == body_.size();
+      const std::size_t eventsBefore = events_;
       status = XML_Parse(p, body_.data() + offset, static_cast<int>(size), last ? XML_TRUE : XML_FALSE);
       offset += size;
+      chunk = events_ == eventsBefore ? std::min(chunk * 2, kMaxChunk) : kChunk;
     } while (status == XML_STATUS_OK && offset < body_.size());
 
     if (error_) return error_;
@@ -96,6 +104,7 @@ class Reading {
 
   static void XMLCALL onDeclaration(void* userData, const XML_Char* version, const XML_Char* encoding, int) {
     Reading& r = self(userData);
+    ++r.events_;
     if (version != nullptr && std::string_view(version) != "1.0") {
       r.fail(std::string("unsupported version \"") + version + "\"");
     } else if (encoding != nullptr && !equalsIgnoringCase(encoding, "UTF-8")) {
@@ -105,6 +114,7 @@ class Reading {
 
   static void XMLCALL onStart(void* userData, const XML_Char* name, const XML_Char** attributes) {
     Reading& r = self(userData);
+    ++r.events_;
     if (r.stopped_) return;
     if (r.starts_.size() == kMaxDepth) {
       return r.fail("document nested too deeply (more than " + std::to_string(kMaxDepth) + " levels)");
@@ -124,6 +134,7 @@ class Reading {
 
   static void XMLCALL onEnd(void* userData, const XML_Char*) {
     Reading& r = self(userData);
+    ++r.events_;
     if (r.stopped_) return;
     r.names_.resize(r.starts_.back());
     r.starts_.pop_back();
@@ -138,10 +149,11 @@ class Reading {
 
   static void XMLCALL onCharacters(void* userData, const XML_Char* text, int length) {
     Reading& r = self(userData);
+    ++r.events_;
     if (!r.stopped_) r.handler_.characters(std::string_view(text, static_cast<std::size_t>(length)));
   }
 
-  static void XMLCALL onOther(void*, const XML_Char*, int) {}
+  static void XMLCALL onOther(void* userData, const XML_Char*, int) { ++self(userData).events_; }
 
   static void XMLCALL onSkippedEntity(void* userData, const XML_Char* name, int isParameterEntity) {
     self(userData).fail(std::string("undefined entity ") + (isParameterEntity ? "%" : "&") + name + ";");
@@ -230,6 +242,7 @@ class Reading {
   bool started_ = false;   // the first element has begun
   bool finished_ = false;  // the first element has ended
   bool stopped_ = false;   // no further events are reported
+  std::size_t events_ = 0;  // calls from expat so far, to see a piece bring none
 };
 
 }  // namespace

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Listing benchmark: `px listServers` against fetching and only parsing the same document.
+
+For each size N (servers), a fixture of N servers with every field filled is generated and
+px-sandbox renders it as the server list once. That document is then served as it is, with a
+token, by a small loopback server (so that the server's own cost is near zero and the same for
+both sides), and two clients are timed in alternation:
+
+  (a) px listServers > /dev/null           (fetch, decode, lay out, print; logged in first
+                                            with a throw-away HOME)
+  (b) curl -s -H "Authorization: <token>" URL | xmllint --stream --noout -
+
+Wall time is taken around each run (time.perf_counter: /usr/bin/time's %e has 10 ms steps);
+peak memory is /usr/bin/time's %M (maximum resident set, KiB). For (b) the peaks of curl and
+xmllint are added, as both run at once. Medians of --runs repetitions are printed as a table.
+
+  bench/listing_bench.py [--build DIR] [--sizes 1000,10000,100000] [--runs 5] [--sandbox]
+
+--sandbox serves from px-sandbox itself (which builds the document anew for every request)
+instead of the static server; both sides then pay for that.
+"""
+
+import argparse
+import http.server
+import json
+import os
+import pathlib
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+BASE_PATH = "/Halvorin"
+USERNAME = "pxadmin"
+PASSWORD = "bench-secret"
+TIME = "/usr/bin/time"
+
+PRODUCTS = [("Linux", "5.15.0-91-generic"), ("Windows Server", "2019 Datacenter"),
+            ("Linux", "4.18.0-477.el8"), ("AIX", "7.2 TL5")]
+# Some display names are not ASCII, as happens with real inventories.
+PLACES = ["Frankfurt", "Dublin", "Zürich", "Kraków", "São Paulo", "Madrid", "Toronto", "Oslo"]
+
+
+def server(i):
+    """One server with every field filled; about 600 bytes once rendered as XML."""
+    host = f"app-{i:06d}"
+    place = PLACES[i % len(PLACES)]
+    product, version = PRODUCTS[i % len(PRODUCTS)]
+    return {
+        "hostname": host,
+        "displayname": f"App server {i} ({place})",
+        "hostnames": [f"{host}.example.org", f"{host}-backup.example.org"],
+        "product": product,
+        "version": version,
+        "serverEnabled": i % 5 != 0,
+        "buildStore": f"/var/lib/plexaro/builds/{host}",
+        "optlock": i % 97,
+        "environmentProperties": [{"id": 100000 + i, "key": "DEPLOY_ROOT", "value": f"/srv/www/{host}"}],
+        "pluginDataSet": {"id": i % 30000, "pluginData": f"agent=2.4.{i % 10};port={7700 + i % 50}"},
+    }
+
+
+def write_fixture(path, count):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"servers": [server(i) for i in range(count)], "projects": [], "jobPlans": []}, f,
+                  ensure_ascii=False)
+
+
+class Sandbox:
+    """px-sandbox on a free loopback port, serving `fixture`."""
+
+    def __init__(self, binary, fixture, workdir):
+        password_file = workdir / "password"
+        password_file.write_text(PASSWORD)
+        self.process = subprocess.Popen(
+            [str(binary), "--port", "0", "--fixture", str(fixture), "--password-file", str(password_file)],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        line = self.process.stdout.readline()
+        match = re.search(r"listening on (http://\S+)", line)
+        if not match:
+            self.stop()
+            sys.exit(f"px-sandbox did not start: {line!r}")
+        self.url = match.group(1)
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class StaticServer:
+    """Serves one document at BASE_PATH/ws/server/list to the holder of one token; also
+    issues that token and answers the group list px's login checks."""
+
+    def __init__(self, document, token):
+        groups = b'<?xml version="1.0" encoding="UTF-8"?>\n<Groups><Group><name>all</name></Group></Groups>\n'
+        service = BASE_PATH + "/ws/"
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def answer(self, status, body, kind):
+                self.send_response(status)
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def do_POST(self):
+                self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                if self.path == service + "user/create/token":
+                    self.answer(200, token.encode(), "text/plain; charset=UTF-8")
+                else:
+                    self.answer(404, b"not found", "text/plain")
+
+            def do_GET(self):
+                if self.headers.get("Authorization") != token:
+                    self.answer(401, b"missing or invalid session token", "text/plain")
+                elif self.path == service + "server/list":
+                    self.answer(200, document, "application/xml; charset=UTF-8")
+                elif self.path == service + "group/list":
+                    self.answer(200, groups, "application/xml; charset=UTF-8")
+                else:
+                    self.answer(404, b"not found", "text/plain")
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}{BASE_PATH}"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def get_token(base_url):
+    body = json.dumps({"param1": USERNAME, "param2": PASSWORD})
+    out = subprocess.run(["curl", "-s", "-f", "-X", "POST", "-H", "Content-Type: text/plain", "--data", body,
+                          base_url + "/ws/user/create/token"], capture_output=True, text=True, check=True)
+    return out.stdout
+
+
+def px_login(px, home, base_url):
+    env = dict(os.environ, HOME=str(home))
+    result = subprocess.run([str(px), "login", "--url", base_url, "--username", USERNAME, "--password", PASSWORD],
+                            env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"px login failed:\n{result.stdout}{result.stderr}")
+    return env
+
+
+TIME_FORMAT = "%e %M %U %S"
+
+
+def read_time(path):
+    """What /usr/bin/time wrote as TIME_FORMAT (its last line): peak memory in bytes and CPU
+    seconds (user + system)."""
+    wall, peak_kib, user, system = pathlib.Path(path).read_text().split("\n")[-2].split()
+    return int(peak_kib) * 1024, float(user) + float(system)
+
+
+def run_px(px, env, workdir):
+    stats = workdir / "px.time"
+    start = time.perf_counter()
+    with open(os.devnull, "wb") as sink:
+        code = subprocess.call([TIME, "-f", TIME_FORMAT, "-o", str(stats), str(px), "listServers"],
+                               env=env, stdout=sink)
+    wall = time.perf_counter() - start
+    if code != 0:
+        sys.exit(f"px listServers failed with status {code}")
+    return (wall, *read_time(stats))
+
+
+def run_pipeline(list_url, token, workdir):
+    curl_stats, lint_stats = workdir / "curl.time", workdir / "xmllint.time"
+    start = time.perf_counter()
+    curl = subprocess.Popen([TIME, "-f", TIME_FORMAT, "-o", str(curl_stats), "curl", "-s", "-H",
+                             f"Authorization: {token}", list_url], stdout=subprocess.PIPE)
+    lint = subprocess.Popen([TIME, "-f", TIME_FORMAT, "-o", str(lint_stats), "xmllint", "--stream", "--noout", "-"],
+                            stdin=curl.stdout)
+    curl.stdout.close()
+    codes = (lint.wait(), curl.wait())
+    wall = time.perf_counter() - start
+    if codes != (0, 0):
+        sys.exit(f"curl | xmllint failed with statuses {codes}")
+    (curl_peak, curl_cpu), (lint_peak, lint_cpu) = read_time(curl_stats), read_time(lint_stats)
+    return wall, curl_peak + lint_peak, curl_cpu + lint_cpu
+
+
+def measure(size, args, binaries, workdir):
+    fixture = workdir / f"servers-{size}.json"
+    write_fixture(fixture, size)
+    sandbox = Sandbox(binaries["px-sandbox"], fixture, workdir)
+    servers = [sandbox]
+    try:
+        token = get_token(sandbox.url)
+        document = subprocess.run(["curl", "-s", "-f", "-H", f"Authorization: {token}",
+                                   sandbox.url + "/ws/server/list"], capture_output=True, check=True).stdout
+        base_url = sandbox.url
+        if not args.sandbox:
+            token = "bench-token-" + str(size)
+            static = StaticServer(document, token)
+            servers.append(static)
+            base_url = static.url
+        home = workdir / f"home-{size}"
+        home.mkdir()
+        env = px_login(binaries["px"], home, base_url)
+        # One row per server: a cheap check that px read the whole list.
+        out = subprocess.run([str(binaries["px"]), "listServers"], env=env, capture_output=True, check=True).stdout
+        rows = out.count(b"\n| App server ")
+        if rows != size:
+            sys.exit(f"px printed {rows} server rows, expected {size}")
+
+        list_url = base_url + "/ws/server/list"
+        px_runs, pipe_runs = [], []
+        run_pipeline(list_url, token, workdir)  # warms the page cache and the server
+        for _ in range(args.runs):
+            px_runs.append(run_px(binaries["px"], env, workdir))
+            pipe_runs.append(run_pipeline(list_url, token, workdir))
+        return {"size": size, "bytes": len(document), "px": px_runs, "pipe": pipe_runs}
+    finally:
+        for s in reversed(servers):
+            s.stop()
+
+
+def median(runs, field):
+    """Median of one field of (wall seconds, peak bytes, cpu seconds) runs."""
+    return statistics.median(run[field] for run in runs)
+
+
+def report(results, runs, mode):
+    print(f"listing benchmark: median of {runs} runs each, served by {mode}")
+    print("time in ms, memory in MB (10^6 bytes); pipe = curl | xmllint --stream; peaks of the pipe add both\n")
+    header = ("servers", "document", "px wall", "pipe wall", "px/pipe wall", "px cpu", "pipe cpu",
+              "px peak", "px peak/doc", "pipe peak", "px wall per server")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join("---:" for _ in header) + "|")
+    for r in results:
+        px_wall, pipe_wall = median(r["px"], 0), median(r["pipe"], 0)
+        px_peak = median(r["px"], 1)
+        cells = [f"{r['size']:,}", f"{r['bytes'] / 1e6:.1f}", f"{px_wall * 1e3:.0f}", f"{pipe_wall * 1e3:.0f}",
+                 f"{px_wall / pipe_wall:.2f}", f"{median(r['px'], 2) * 1e3:.0f}", f"{median(r['pipe'], 2) * 1e3:.0f}",
+                 f"{px_peak / 1e6:.1f}", f"{px_peak / r['bytes']:.2f}", f"{median(r['pipe'], 1) / 1e6:.1f}",
+                 f"{px_wall / r['size'] * 1e6:.1f} us"]
+        print("| " + " | ".join(cells) + " |")
+    print("\nwall times of all runs (ms, sorted):")
+    for r in results:
+        px = " ".join(f"{run[0] * 1e3:.0f}" for run in sorted(r["px"]))
+        pipe = " ".join(f"{run[0] * 1e3:.0f}" for run in sorted(r["pipe"]))
+        print(f"  {r['size']:>7,}  px: {px}   pipe: {pipe}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=str(ROOT / "build-bench"), help="build folder holding px and px-sandbox")
+    parser.add_argument("--px", help="the px to measure (default: the one in the build folder)")
+    parser.add_argument("--sizes", default="1000,10000,100000", help="comma-separated server counts")
+    parser.add_argument("--runs", type=int, default=5, help="repetitions per size and client")
+    parser.add_argument("--sandbox", action="store_true", help="serve from px-sandbox instead of a static server")
+    args = parser.parse_args()
+
+    build = pathlib.Path(args.build)
+    binaries = {"px": pathlib.Path(args.px) if args.px else build / "px", "px-sandbox": build / "px-sandbox"}
+    for name, path in binaries.items():
+        if not os.access(path, os.X_OK):
+            sys.exit(f"{name} not found at {path}: build it first")
+    for tool in (TIME, "curl", "xmllint"):
+        if shutil.which(tool) is None:
+            sys.exit(f"{tool} is needed")
+
+    sizes = [int(s) for s in args.sizes.split(",")]
+    with tempfile.TemporaryDirectory(prefix="px-listing-bench-") as tmp:
+        results = [measure(size, args, binaries, pathlib.Path(tmp)) for size in sizes]
+    report(results, args.runs, "px-sandbox" if args.sandbox else "a static loopback server")
+
+
+if __name__ == "__main__":
+    main()

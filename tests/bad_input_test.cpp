@@ -1,0 +1,330 @@
+// px fed bad input: ill-formed UTF-8 in arguments and in server texts, login
+// files of every wrong kind, no HOME, a document nested a million deep and a
+// cell of 150,000 words. Nothing may crash, tables stay aligned, failures get
+// their fixed texts.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/fake_server.h"
+#include "support/px_run.h"
+#include "support/px_runner.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using testsupport::ProcessResult;
+using testsupport::readFile;
+using testsupport::runPx;
+using testsupport::writeFile;
+
+const char kNoSession[] = "\nNo login session found!\nPlease, perform a login before requesting any action.\n\n";
+const char kInvalidSession[] =
+    "\nInvalid login session found!\nPlease, perform a new login before requesting any action.\n\n";
+
+// Display width of one table line, measured independently of the program:
+// each ill-formed byte shows as one replacement character (one cell), CJK
+// ideographs take two cells, the other code points used here one. Any other
+// code point is a test failure, so the measure never guesses.
+std::size_t cellsOf(std::string_view line) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[i]);
+    if (lead < 0x80) {
+      width += lead >= 0x20 && lead != 0x7f ? 1 : 0;
+      ++i;
+      continue;
+    }
+    std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                       : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    char32_t cp = lead & (0x7f >> length);
+    bool ok = length > 0 && i + length <= line.size();
+    for (std::size_t k = 1; ok && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(line[i + k]);
+      ok = (next & 0xc0) == 0x80;
+      cp = (cp << 6) | (next & 0x3f);
+    }
+    ok = ok && !(length == 3 && cp < 0x800) && !(cp >= 0xd800 && cp <= 0xdfff) &&
+         !(length == 4 && (cp < 0x10000 || cp > 0x10ffff));
+    if (!ok) {
+      width += 1;
+      ++i;
+      continue;
+    }
+    if (cp >= 0x4e00 && cp <= 0x9fff) {
+      width += 2;
+    } else if (cp == 0xfffd || (cp >= 0xc0 && cp <= 0xff)) {
+      width += 1;
+    } else {
+      ADD_FAILURE() << "no width known for U+" << std::hex << static_cast<unsigned>(cp);
+    }
+    i += length;
+  }
+  return width;
+}
+
+// The lines of the one table in `out` (those beginning with "+" or "|").
+std::vector<std::string> tableLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("+") || line.starts_with("|")) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Every line of the table as wide as its top border, which frames it.
+void expectAligned(const std::string& out) {
+  std::vector<std::string> lines = tableLines(out);
+  ASSERT_GE(lines.size(), 3u) << out;
+  EXPECT_TRUE(lines.front().starts_with("+-") && lines.front() == lines.back()) << out;
+  const std::size_t width = cellsOf(lines.front());
+  for (const auto& line : lines) EXPECT_EQ(cellsOf(line), width) << line;
+}
+
+class AgainstSandbox : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sandbox_.running()) << sandbox_.startLine();
+    ProcessResult r = runPx(home_.path(), {"login", "--url", sandbox_.url()});
+    ASSERT_EQ(r.status, 0) << r.out;
+    session_ = readFile(loginFile());
+  }
+  std::string loginFile() const { return home_.path() + "/.plexaro"; }
+
+  testsupport::Sandbox sandbox_;
+  testsupport::TempDir home_;
+  std::string session_;  // the login file a login left
+};
+
+// Ill-formed UTF-8 typed as a server name travels to the server and comes
+// back in the notice table, which must still be a rectangle.
+TEST_F(AgainstSandbox, IllFormedArgumentsKeepTheTableAligned) {
+  for (const std::string& name : {
+           std::string("\xff\xfe"),
+           std::string("web\x80\xc3(01"),                           // lone continuation, cut sequence
+           std::string("\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"),      // overlong, surrogate, above U+10FFFF
+           std::string("\xe4\xb8\xad\xff\xe6\x96\x87 long-name-to-wrap-over-two-lines\xfe"),
+       }) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    ProcessResult r = runPx(home_.path(), {"listInstallations", name});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.out.starts_with("\n+-")) << r.out;
+    expectAligned(r.out);
+  }
+}
+
+// The login file in every wrong shape; the working shapes list the servers.
+TEST_F(AgainstSandbox, LoginFileShapes) {
+  const std::string file = loginFile();
+  const std::string elsewhere = home_.path() + "/session.json";
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 7 % 256);
+  // A valid session whose unused user name makes the file 100 MB.
+  std::string huge = session_;
+  huge.replace(huge.find("\"param1\": \"pxadmin\""), 19,
+               "\"param1\": \"" + std::string(std::size_t{100} << 20, 'u') + "\"");
+
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::string out;  // "" = the server list is printed
+  } cases[] = {
+      {"symbolic link to a valid file",
+       [&] {
+         writeFile(elsewhere, session_);
+         std::filesystem::create_symlink("session.json", file);
+       },
+       ""},
+      {"dangling symbolic link", [&] { std::filesystem::create_symlink("missing.json", file); }, kNoSession},
+      {"empty file", [&] { writeFile(file, ""); }, kInvalidSession},
+      {"binary file", [&] { writeFile(file, binary); }, kInvalidSession},
+      {"a NUL and text after the session", [&] { writeFile(file, session_ + std::string(1, '\0') + "junk"); },
+       kInvalidSession},
+      {"100 MB", [&] { writeFile(file, huge); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    std::filesystem::remove(elsewhere);
+    c.make();
+    ProcessResult r = testsupport::runPxWith({.home = home_.path(), .args = {"listServers"}});
+    if (c.out.empty()) {
+      EXPECT_EQ(r.status, 0) << r.out.substr(0, 500);
+      expectAligned(r.out);
+    } else {
+      EXPECT_EQ(r.out, c.out);
+      EXPECT_EQ(r.status, 1);
+    }
+  }
+}
+
+// A login through a symbolic link rewrites the file it points to and leaves
+// the link in place.
+TEST_F(AgainstSandbox, LoginThroughSymbolicLink) {
+  const std::string file = loginFile();
+  const std::string target = home_.path() + "/session.json";
+  std::filesystem::rename(file, target);
+  std::filesystem::create_symlink("session.json", file);
+  ProcessResult r = runPx(home_.path(), {"login", "--url", sandbox_.url()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  std::string written = readFile(target);
+  EXPECT_NE(written, session_);  // a new token
+  EXPECT_EQ(written.size(), session_.size());
+  EXPECT_NE(runPx(home_.path(), {"status"}).out.find("* Successfully logged in to '"), std::string::npos);
+}
+
+TEST(LoginFileUnreadable, IsAnInvalidSession) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop reading";
+  testsupport::TempDir home;
+  const std::string file = home.path() + "/.plexaro";
+  writeFile(file, testsupport::loginFileFor("127.0.0.1:1", "/Halvorin", "t"));
+  ASSERT_EQ(chmod(file.c_str(), 0), 0);
+  ProcessResult r = runPx(home.path(), {"listServers"});
+  EXPECT_EQ(r.out, kInvalidSession);
+  EXPECT_EQ(r.status, 1);
+}
+
+// Without HOME the home directory comes from "getent"; when it cannot be
+// found the command fails with its fixed text.
+TEST(NoHome, GetentMissing) {
+  testsupport::TempDir home, emptyBin;
+  const struct {
+    std::vector<std::string> args;
+    std::string before;  // printed before the failure
+  } cases[] = {{{"status"}, "\n"}, {{"listServers"}, "\n"}, {{"logout"}, "\n\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    ProcessResult r = testsupport::runPxWith(
+        {.home = home.path(), .args = c.args, .env = {{"HOME", std::nullopt}, {"PATH", emptyBin.path()}}});
+    EXPECT_EQ(r.out, c.before + "exec: \"getent\": executable file not found in $PATH\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+  }
+}
+
+// With HOME unset or empty, the sixth field of the password entry that
+// "getent passwd <uid>" prints is the home directory. The getent here is a
+// script that points into a temporary folder and notes its arguments.
+TEST(NoHome, GetentGivesTheHome) {
+  testsupport::Sandbox sandbox;
+  ASSERT_TRUE(sandbox.running()) << sandbox.startLine();
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "HOME empty" : "HOME unset");
+    testsupport::TempDir dir;
+    const std::string bin = dir.path() + "/bin", home = dir.path() + "/home/user";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(home);
+    writeFile(bin + "/getent", "#!/bin/sh\necho \"$@\" > '" + dir.path() + "/args'\necho 'user:x:" +
+                                   std::to_string(getuid()) + ":0:A User:" + home + ":/bin/sh'\n");
+    ASSERT_EQ(chmod((bin + "/getent").c_str(), 0755), 0);
+
+    auto px = [&](std::vector<std::string> args) {
+      return testsupport::runPxWith(
+          {.args = args, .env = {{"HOME", empty ? std::optional<std::string>("") : std::nullopt}, {"PATH", bin}}});
+    };
+    ProcessResult r = px({"login", "--url", sandbox.url()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(readFile(dir.path() + "/args"), "passwd " + std::to_string(getuid()) + "\n");
+    EXPECT_NE(readFile(home + "/.plexaro").find("\"token\": "), std::string::npos);
+    r = px({"status"});
+    EXPECT_NE(r.out.find("* Successfully logged in to '"), std::string::npos) << r.out;
+  }
+}
+
+// Documents from a server inside the test, with a session for it.
+class ServerTexts : public testing::Test {
+ protected:
+  // Serves `body` for every GET below the web-service root.
+  void serve(std::string body) {
+    server_.server().Get("/Halvorin/ws/.*", [body](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "application/xml");
+    });
+    ASSERT_TRUE(server_.start());
+    writeFile(home_.path() + "/.plexaro",
+              testsupport::loginFileFor("127.0.0.1:" + std::to_string(server_.port()), "/Halvorin", "tok"));
+  }
+  ProcessResult px(const std::vector<std::string>& args) {
+    return testsupport::runPxWith({.home = home_.path(), .args = args});
+  }
+
+  testsupport::FakeServer server_;
+  testsupport::TempDir home_;
+};
+
+std::string serverList(const std::string& displayname) {
+  return "<Servers><Server><displayname>" + displayname +
+         "</displayname><hostnames>web01</hostnames><hostnames>web01-backup</hostnames>"
+         "<product>Linux</product></Server><Server><displayname>plain</displayname></Server></Servers>";
+}
+
+// Replacement characters, wide characters and long words in a server text
+// keep the table aligned.
+TEST_F(ServerTexts, OddTextsStayAligned) {
+  serve(serverList("A&#xFFFD;B \xe4\xb8\xad\xe6\x96\x87 &#xfffd;&#xfffd; " + std::string(40, 'w') +
+                   " \xc3\xa9t\xc3\xa9 end"));
+  ProcessResult r = px({"listServers"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  expectAligned(r.out);
+}
+
+// Ill-formed UTF-8 inside the XML document makes it malformed: a decode
+// failure, never a table.
+TEST_F(ServerTexts, IllFormedUtf8InADocumentIsRefused) {
+  serve(serverList("Web\xff\xfe server"));
+  ProcessResult r = px({"listServers"});
+  EXPECT_TRUE(r.out.starts_with("\nXML syntax error on line 1: ")) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+  EXPECT_EQ(r.status, 1);
+}
+
+// A million open tags give a clear error, not a stack overflow, for the
+// inventory documents and for the result page alike.
+TEST_F(ServerTexts, MillionOpenTags) {
+  std::string body;
+  for (int i = 0; i < 1000000; ++i) body += "<a>";
+  serve(body);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"listServers"}, {"listTargets", "shop"}}) {
+    SCOPED_TRACE(args[0]);
+    ProcessResult r = px(args);
+    EXPECT_TRUE(r.out.starts_with("\nXML syntax error on line 1: ")) << r.out.substr(0, 300);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out.substr(0, 300);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// A project description of 150,000 words is wrapped into the table whole,
+// in order, within a generous time.
+TEST_F(ServerTexts, CellOfManyWords) {
+  std::vector<std::string> words;
+  std::string description;
+  for (int i = 0; i < 150000; ++i) {
+    words.push_back("w" + std::to_string(i * 7919 % 100000));
+    description += (i ? " " : "") + words.back();
+  }
+  serve("<Projects><Project><name>big</name><description>" + description +
+        "</description></Project></Projects>");
+  ProcessResult r = px({"listProjects"});
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 300);
+  expectAligned(r.out);
+
+  // The rows between the line under the header and the bottom border.
+  std::vector<std::string> lines = tableLines(r.out);
+  std::vector<std::string> seen;
+  for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    std::istringstream cell(line.substr(line.find(" | ") + 3));
+    for (std::string word; cell >> word && word != "|";) seen.push_back(word);
+  }
+  EXPECT_EQ(seen, words);
+}
+
+}  // namespace

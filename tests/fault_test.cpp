@@ -1,0 +1,328 @@
+// px against servers that fail: refused and reset connections, short and
+// corrupt bodies, huge and empty bodies, silence, redirect loops, redirects
+// to another host, untrusted TLS, tokens that cannot travel in a header.
+// Every case must end in its reaction with exit status 1, print no table and
+// leave the login file exactly as it was.
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/fake_server.h"
+#include "support/px_run.h"
+#include "support/px_runner.h"
+#include "support/raw_server.h"
+
+namespace {
+
+using testsupport::AfterScript;
+using testsupport::ProcessResult;
+using testsupport::RawServer;
+using testsupport::readFile;
+using testsupport::sendAll;
+
+constexpr char kToken[] = "fault-token-5d1c9e";
+constexpr char kServersList[] = "<Servers><Server><displayname>Web</displayname></Server></Servers>";
+
+// A rendered table has lines that begin with "+".
+bool hasTable(const std::string& out) { return out.starts_with("+") || out.find("\n+") != std::string::npos; }
+
+// The text after "<Method> "<url>": " of the transport-failure reaction, or
+// a test failure when `out` is not that reaction for `method` on `relUrl`.
+std::string transportReason(const std::string& out, const std::string& server, const std::string& method,
+                            const std::string& relUrl) {
+  const std::string head =
+      "\nUnable to connect to server '" + server + "'.\n" + method + " \"" + server + "/ws/" + relUrl + "\": ";
+  if (!out.starts_with(head) || !out.ends_with("\n\n")) {
+    ADD_FAILURE() << "expected the reaction beginning\n" << head << "\ngot\n" << out;
+    return "";
+  }
+  std::string reason = out.substr(head.size(), out.size() - head.size() - 2);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+  return reason;
+}
+
+bool containsAny(const std::string& text, const std::vector<std::string>& parts) {
+  for (const auto& part : parts) {
+    if (text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string responseHead(const std::string& extraHeaders, std::size_t contentLength) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n" + extraHeaders +
+         "Content-Length: " + std::to_string(contentLength) + "\r\n\r\n";
+}
+
+class Faults : public testing::Test {
+ protected:
+  std::string loginFile() const { return home_.path() + "/.plexaro"; }
+
+  // Writes the session of a login to `root` ("http://127.0.0.1:<port>")
+  // with path /Halvorin; the server text of the reactions is then
+  // root + "/Halvorin".
+  void logInTo(const std::string& root, const std::string& tokenJson = kToken) {
+    std::string scheme = root.substr(0, root.find("://"));
+    std::string host = root.substr(scheme.size() + 3);
+    std::string file = testsupport::loginFileFor(host, "/Halvorin", tokenJson);
+    file.replace(file.find("\"http\""), 6, "\"" + scheme + "\"");
+    testsupport::writeFile(loginFile(), file);
+    before_ = readFile(loginFile());
+  }
+
+  // Runs px; every fault ends with status 1, no table and the login file
+  // untouched.
+  ProcessResult runFaulty(const std::vector<std::string>& args) {
+    ProcessResult r = testsupport::runPxWith({.home = home_.path(), .args = args});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(hasTable(r.out)) << r.out;
+    EXPECT_EQ(readFile(loginFile()), before_);
+    return r;
+  }
+
+  testsupport::TempDir home_;
+  std::string before_;
+};
+
+// Faults below HTTP, each written byte for byte by the server.
+TEST_F(Faults, BrokenTransfers) {
+  const std::string deployPath = "deployment/shop/runjob/deploy/web01/app/prod?packageName=rel-7";
+  const struct {
+    const char* name;
+    RawServer::Script script;
+    std::vector<std::string> args;
+    std::string method, relUrl;
+    std::vector<std::string> reasons;  // the reason holds one of these
+  } cases[] = {
+      {"reset before the headers", [](int, const std::string&) { return AfterScript::kReset; },
+       {"listServers"}, "Get", "server/list",
+       {"Connection reset by peer", "Empty reply from server"}},
+      {"reset in the middle of the body",
+       [](int fd, const std::string&) {
+         sendAll(fd, responseHead("", 100000) + "<Servers><Server>" + std::string(4000, 'x'));
+         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         return AfterScript::kReset;
+       },
+       {"deploy", "shop", "rel-7", "web01.app.prod"}, "Put", deployPath,
+       {"Connection reset by peer", "transfer closed with"}},
+      {"Content-Length longer than the body",
+       [](int fd, const std::string&) {
+         sendAll(fd, responseHead("", 1000) + "<Servers/>");
+         return AfterScript::kClose;
+       },
+       {"listServers"}, "Get", "server/list", {"transfer closed with 990 bytes remaining to read"}},
+      {"corrupt gzip body",
+       [](int fd, const std::string&) {
+         const std::string body = std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) +
+                                  "this is not deflate data at all";
+         sendAll(fd, responseHead("Content-Encoding: gzip\r\n", body.size()) + body);
+         return AfterScript::kClose;
+       },
+       {"deploy", "shop", "rel-7", "web01.app.prod"}, "Put", deployPath, {"unencoding"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawServer server(c.script);
+    ASSERT_TRUE(server.start());
+    logInTo(server.url());
+    ProcessResult r = runFaulty(c.args);
+    std::string reason = transportReason(r.out, server.url("/Halvorin"), c.method, c.relUrl);
+    EXPECT_TRUE(containsAny(reason, c.reasons)) << reason;
+    EXPECT_EQ(server.connections(), 1);
+  }
+}
+
+TEST_F(Faults, ConnectionRefused) {
+  testsupport::RefusingPort port;
+  ASSERT_GT(port.port(), 0);
+  const std::string root = "http://127.0.0.1:" + std::to_string(port.port());
+  logInTo(root);
+  ProcessResult r = runFaulty({"listServers"});
+  std::string reason = transportReason(r.out, root + "/Halvorin", "Get", "server/list");
+  EXPECT_TRUE(containsAny(reason, {"Couldn't connect to server", "Connection refused"})) << reason;
+}
+
+// The whole body is read into memory and given to the decoder, which must
+// not take time growing with the square of a token's length: 200 MB of white
+// space hold no element, 200 MB of text are no XML document.
+TEST_F(Faults, HugeBodyIsReadAndRefused) {
+  constexpr std::size_t kSize = std::size_t{200} << 20;
+  for (const char filler : {' ', 'z'}) {
+    SCOPED_TRACE(testing::PrintToString(filler));
+    RawServer server([filler](int fd, const std::string&) {
+      const std::string chunk(1 << 20, filler);
+      if (!sendAll(fd, responseHead("", kSize))) return AfterScript::kClose;
+      for (std::size_t sent = 0; sent < kSize && sendAll(fd, chunk); sent += chunk.size()) {
+      }
+      return AfterScript::kClose;
+    });
+    ASSERT_TRUE(server.start());
+    logInTo(server.url());
+    ProcessResult r = runFaulty({"listServers"});
+    if (filler == ' ') {
+      EXPECT_EQ(r.out, "\nEOF\n");
+    } else {
+      EXPECT_TRUE(r.out == "\nEOF\n" || (r.out.starts_with("\nXML syntax error on line 1: ") &&
+                                        std::count(r.out.begin(), r.out.end(), '\n') == 2))
+          << r.out;
+    }
+  }
+}
+
+// The test gives up on px after a few seconds: until then px has printed
+// nothing but its first empty line, and the login file is untouched.
+TEST_F(Faults, ServerThatNeverAnswers) {
+  RawServer server([](int, const std::string&) { return AfterScript::kHold; });
+  ASSERT_TRUE(server.start());
+  const std::string url = server.url("/Halvorin");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"login", "--url", url, "--password", "pw"}, {"listServers"}}) {
+    SCOPED_TRACE(args[0]);
+    logInTo(server.url());
+    const int before = server.connections();
+    ProcessResult r = testsupport::runPxWith({.home = home_.path(), .args = args, .timeoutSeconds = 5});
+    EXPECT_EQ(r.status, 128 + SIGKILL) << r.out;
+    EXPECT_TRUE(r.out.empty() || r.out == "\n") << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readFile(loginFile()), before_);
+    EXPECT_EQ(server.connections(), before + 1);
+  }
+}
+
+// A server that always redirects to itself: ten redirects are followed, the
+// eleventh is refused.
+TEST_F(Faults, RedirectLoop) {
+  testsupport::FakeServer server;
+  server.server().Get("/Halvorin/ws/server/list", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("/Halvorin/ws/server/list", 302);
+  });
+  ASSERT_TRUE(server.start());
+  logInTo(server.url());
+  ProcessResult r = runFaulty({"listServers"});
+  EXPECT_EQ(transportReason(r.out, server.url("/Halvorin"), "Get", "server/list"), "stopped after 10 redirects");
+  EXPECT_EQ(server.requests().size(), 11u);
+}
+
+// A redirect to another host name (localhost in place of 127.0.0.1, same
+// port) is followed without the token; one to the same host keeps it.
+TEST_F(Faults, TokenStaysWithItsHostAcrossRedirects) {
+  for (const std::string host : {"localhost", "127.0.0.1"}) {
+    SCOPED_TRACE(host);
+    const bool sameHost = host == "127.0.0.1";
+    const std::string target = "http://" + host + ":";
+    testsupport::FakeServer server;
+    server.server().Get("/Halvorin/ws/server/list", [&](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(target + std::to_string(server.port()) + "/moved/server/list", 302);
+    });
+    server.server().Get("/moved/server/list", [](const httplib::Request& req, httplib::Response& res) {
+      if (req.get_header_value("Authorization") != kToken) {
+        res.status = 401;
+        return;
+      }
+      res.set_content(kServersList, "application/xml");
+    });
+    ASSERT_TRUE(server.start());
+    logInTo(server.url());
+    ProcessResult r = testsupport::runPxWith({.home = home_.path(), .args = {"listServers"}});
+
+    // Requests are recorded as they are answered, which on two connections
+    // need not be the order in which they came.
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    auto moved = std::find_if(requests.begin(), requests.end(),
+                              [](const auto& q) { return q.path == "/moved/server/list"; });
+    ASSERT_NE(moved, requests.end());
+    EXPECT_EQ(moved->headers.find("Host")->second, host + ":" + std::to_string(server.port()));
+    for (const auto& [name, value] : moved->headers) {
+      EXPECT_EQ(value.find(kToken) != std::string::npos, sameHost && name == "Authorization") << name;
+    }
+    if (sameHost) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(hasTable(r.out)) << r.out;
+    } else {
+      EXPECT_EQ(r.out, "\nUnable to connect to server '" + server.url("/Halvorin") +
+                           "'.\nPlease, perform a new login before requesting any action.\n\n");
+      EXPECT_EQ(r.status, 1);
+    }
+    EXPECT_EQ(readFile(loginFile()), before_);
+  }
+}
+
+// An answer with an empty body is a document without any element.
+TEST_F(Faults, EmptyBody) {
+  testsupport::FakeServer server;
+  server.server().Get("/Halvorin/ws/server/list", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("", "application/xml");
+  });
+  ASSERT_TRUE(server.start());
+  logInTo(server.url());
+  EXPECT_EQ(runFaulty({"listServers"}).out, "\nEOF\n");
+}
+
+// A TLS server whose self-signed certificate nobody trusts.
+TEST_F(Faults, UntrustedCertificate) {
+  const std::string cert = home_.path() + "/cert.pem";
+  const std::string key = home_.path() + "/key.pem";
+  testsupport::ProcessOptions options;
+  options.env = testsupport::baseEnvironment(home_.path());
+  ProcessResult made = testsupport::runProcess(
+      {"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+       "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+       "subjectAltName=IP:127.0.0.1,DNS:localhost"},
+      options);
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  ASSERT_TRUE(server.is_valid());
+  server.Get("/Halvorin/ws/server/list", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(kServersList, "application/xml");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { server.listen_after_bind(); });
+  const std::string root = "https://127.0.0.1:" + std::to_string(port);
+  logInTo(root);
+  ProcessResult r = runFaulty({"listServers"});
+  std::string reason = transportReason(r.out, root + "/Halvorin", "Get", "server/list");
+  EXPECT_NE(reason.find("SSL certificate problem: self"), std::string::npos) << reason;
+  server.stop();
+  thread.join();
+}
+
+// A token holding a line break or a NUL (escaped in the login file) is never
+// put into a header: the request fails before anything is sent, with a text
+// that names the header but not its value.
+TEST_F(Faults, TokenThatCannotBeAHeader) {
+  for (const std::string tokenJson :
+       {"sekrit\\nX-Injected: 1", "sekrit\\r\\nX-Injected: 1", "sekrit\\u0000X-Injected"}) {
+    SCOPED_TRACE(tokenJson);
+    testsupport::FakeServer server;
+    server.server().Get("/Halvorin/ws/server/list", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(kServersList, "application/xml");
+    });
+    ASSERT_TRUE(server.start());
+    logInTo(server.url(), tokenJson);
+    ProcessResult r = runFaulty({"listServers", "--debug"});
+    // The trace stops after its five request lines; the reaction follows.
+    std::string reaction;
+    int traceLines = 0;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("[DEBUG] ")) ++traceLines;
+      else reaction += line + "\n";
+    }
+    EXPECT_EQ(traceLines, 5) << r.out;
+    std::string reason = transportReason(reaction, server.url("/Halvorin"), "Get", "server/list");
+    EXPECT_NE(reason.find("\"Authorization\""), std::string::npos) << reason;
+    EXPECT_EQ(r.out.find("X-Injected"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("sekrit"), std::string::npos) << r.out;
+    EXPECT_TRUE(server.requests().empty());
+  }
+}
+
+}  // namespace

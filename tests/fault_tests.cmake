@@ -1,0 +1,16 @@
+# End-to-end tests of px under faults, bad input, and the secrets check;
+# included from tests/CMakeLists.txt.
+add_library(px_faultsupport STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/support/raw_server.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/px_run.cpp)
+target_link_libraries(px_faultsupport PUBLIC px_testsupport)
+
+px_add_test(NAME fault_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_test.cpp
+  LIBS px_faultsupport)
+px_add_test(NAME bad_input_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bad_input_test.cpp
+  LIBS px_faultsupport)
+px_add_test(NAME secrets_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/secrets_test.cpp
+  LIBS px_testsupport)

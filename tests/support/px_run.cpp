@@ -1,0 +1,23 @@
+#include "support/px_run.h"
+
+#include "support/px_runner.h"
+
+namespace testsupport {
+
+ProcessResult runPxWith(const PxRun& run) {
+  std::vector<std::string> argv{pxBinary()};
+  argv.insert(argv.end(), run.args.begin(), run.args.end());
+  ProcessOptions options;
+  options.env = baseEnvironment(run.home);
+  for (const auto& [name, value] : run.env) {
+    if (value) {
+      options.env[name] = *value;
+    } else {
+      options.env.erase(name);
+    }
+  }
+  options.timeoutSeconds = run.timeoutSeconds;
+  return runProcess(argv, options);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,26 @@
+// Runs the built px with a time limit of the test's choosing and with
+// variables of the base environment changed or removed.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace testsupport {
+
+struct PxRun {
+  std::string home{};  // HOME, unless `env` changes it
+  std::vector<std::string> args{};
+  // px is killed (SIGKILL) after this long; its status is then 128 + 9.
+  double timeoutSeconds = 300;
+  // Changes to the base environment: a value sets the variable, nullopt
+  // removes it.
+  std::map<std::string, std::optional<std::string>> env{};
+};
+
+ProcessResult runPxWith(const PxRun& run);
+
+}  // namespace testsupport
