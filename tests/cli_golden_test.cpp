@@ -9,32 +9,6 @@ namespace {
 
 using testsupport::runProcess;
 
-const char kRootHelp[] =
-    "Plexaro CLI - Command line interface for the Plexaro tool.\n"
-    "\n"
-    "Usage:\n"
-    "  px [command]\n"
-    "\n"
-    "Available Commands:\n"
-    "  completion        Generate the autocompletion script for the specified shell\n"
-    "  deploy            Deploys a Plexaro project to a specified target.\n"
-    "  help              Help about any command\n"
-    "  listInstallations Lists the available installations for a server in Plexaro.\n"
-    "  listJobPlans      Lists the available job plans in Plexaro.\n"
-    "  listProjects      Lists the available projects in Plexaro.\n"
-    "  listServers       Lists the available servers in Plexaro.\n"
-    "  listTargets       Lists the available targets for a project in Plexaro.\n"
-    "  login             Creates a session with a Plexaro server.\n"
-    "  logout            Finishes the session with the Plexaro server.\n"
-    "  startJobPlan      Starts a Plexaro job plan.\n"
-    "  status            Checks if a login session is established.\n"
-    "\n"
-    "Flags:\n"
-    "  -d, --debug   Shows debugging information.\n"
-    "  -h, --help    help for px\n"
-    "\n"
-    "Use \"px [command] --help\" for more information about a command.\n";
-
 const char kRootUsage[] =
     "Usage:\n"
     "  px [command]\n"
@@ -58,6 +32,9 @@ const char kRootUsage[] =
     "  -h, --help    help for px\n"
     "\n"
     "Use \"px [command] --help\" for more information about a command.\n";
+
+const std::string kRootHelp =
+    std::string("Plexaro CLI - Command line interface for the Plexaro tool.\n\n") + kRootUsage;
 
 const char kLoginUsage[] =
     "Usage:\n"
