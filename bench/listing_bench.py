@@ -4,20 +4,24 @@
 For each size N (servers), a fixture of N servers with every field filled is generated and
 px-sandbox renders it as the server list once. That document is then served as it is, with a
 token, by a small loopback server (so that the server's own cost is near zero and the same for
-both sides), and two clients are timed in alternation:
+both sides), and two clients are timed in turn:
 
   (a) px listServers > /dev/null           (fetch, decode, lay out, print; logged in first
                                             with a throw-away HOME)
   (b) curl -s -H "Authorization: <token>" URL | xmllint --stream --noout -
 
 Wall time is taken around each run (time.perf_counter: /usr/bin/time's %e has 10 ms steps);
-peak memory is /usr/bin/time's %M (maximum resident set, KiB). For (b) the peaks of curl and
-xmllint are added, as both run at once. Medians of --runs repetitions are printed as a table.
+peak memory (maximum resident set) and CPU time (user + system) come from /usr/bin/time. For
+(b) the peaks and CPU times of curl and xmllint are added, as both run at once. Medians of
+--runs repetitions are printed as a table, with px's peak for an empty list (what the process
+holds before any document) as a reference for the memory figures.
 
-  bench/listing_bench.py [--build DIR] [--sizes 1000,10000,100000] [--runs 5] [--sandbox]
+  bench/listing_bench.py [--build DIR] [--px PX ...] [--sizes 1000,10000,100000] [--runs 5]
 
---sandbox serves from px-sandbox itself (which builds the document anew for every request)
-instead of the static server; both sides then pay for that.
+--px given twice or more measures several px builds in turn in the same run (before and after
+a change, on the same machine load); they must print the same table. --sandbox serves from
+px-sandbox itself, which builds the document anew for every request; both sides then pay for
+that.
 """
 
 import argparse
@@ -48,7 +52,8 @@ PLACES = ["Frankfurt", "Dublin", "Zürich", "Kraków", "São Paulo", "Madrid", "
 
 
 def server(i):
-    """One server with every field filled; about 600 bytes once rendered as XML."""
+    """One server with every field filled: about 690 bytes of XML as the sandbox writes it
+    (indented), so 100,000 servers make some 69 MB."""
     host = f"app-{i:06d}"
     place = PLACES[i % len(PLACES)]
     product, version = PRODUCTS[i % len(PRODUCTS)]
@@ -199,10 +204,12 @@ def run_pipeline(list_url, token, workdir):
     return wall, curl_peak + lint_peak, curl_cpu + lint_cpu
 
 
-def measure(size, args, binaries, workdir):
+def measure(size, args, pxs, sandbox_binary, workdir):
+    """Runs every px in `pxs` and the pipeline in turn, args.runs times, against one document of
+    `size` servers."""
     fixture = workdir / f"servers-{size}.json"
     write_fixture(fixture, size)
-    sandbox = Sandbox(binaries["px-sandbox"], fixture, workdir)
+    sandbox = Sandbox(sandbox_binary, fixture, workdir)
     servers = [sandbox]
     try:
         token = get_token(sandbox.url)
@@ -216,18 +223,22 @@ def measure(size, args, binaries, workdir):
             base_url = static.url
         home = workdir / f"home-{size}"
         home.mkdir()
-        env = px_login(binaries["px"], home, base_url)
+        env = px_login(pxs[0], home, base_url)
+        outputs = [subprocess.run([str(px), "listServers"], env=env, capture_output=True, check=True).stdout
+                   for px in pxs]
         # One row per server: a cheap check that px read the whole list.
-        out = subprocess.run([str(binaries["px"]), "listServers"], env=env, capture_output=True, check=True).stdout
-        rows = out.count(b"\n| App server ")
+        rows = outputs[0].count(b"\n| App server ")
         if rows != size:
             sys.exit(f"px printed {rows} server rows, expected {size}")
+        if any(out != outputs[0] for out in outputs):
+            sys.exit("the px builds print different tables")
 
         list_url = base_url + "/ws/server/list"
-        px_runs, pipe_runs = [], []
+        px_runs, pipe_runs = [[] for _ in pxs], []
         run_pipeline(list_url, token, workdir)  # warms the page cache and the server
         for _ in range(args.runs):
-            px_runs.append(run_px(binaries["px"], env, workdir))
+            for px, runs in zip(pxs, px_runs):
+                runs.append(run_px(px, env, workdir))
             pipe_runs.append(run_pipeline(list_url, token, workdir))
         return {"size": size, "bytes": len(document), "px": px_runs, "pipe": pipe_runs}
     finally:
@@ -240,50 +251,65 @@ def median(runs, field):
     return statistics.median(run[field] for run in runs)
 
 
-def report(results, runs, mode):
+def report(results, empty, pxs, runs, mode):
     print(f"listing benchmark: median of {runs} runs each, served by {mode}")
-    print("time in ms, memory in MB (10^6 bytes); pipe = curl | xmllint --stream; peaks of the pipe add both\n")
-    header = ("servers", "document", "px wall", "pipe wall", "px/pipe wall", "px cpu", "pipe cpu",
-              "px peak", "px peak/doc", "pipe peak", "px wall per server")
+    print("time in ms, memory in MB (10^6 bytes); pipe = curl | xmllint --stream; peaks of the pipe add both")
+    for k, px in enumerate(pxs):
+        label = f"px{k + 1}" if len(pxs) > 1 else "px"
+        print(f"{label} = {px}; its peak for an empty list (libraries and start-up): "
+              f"{median(empty['px'][k], 1) / 1e6:.1f} MB")
+    print()
+    header = ("servers", "document", "px", "px wall", "pipe wall", "px/pipe wall", "px cpu", "pipe cpu",
+              "px peak", "px peak/doc", "(px peak - empty)/doc", "pipe peak", "px wall per server")
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join("---:" for _ in header) + "|")
     for r in results:
-        px_wall, pipe_wall = median(r["px"], 0), median(r["pipe"], 0)
-        px_peak = median(r["px"], 1)
-        cells = [f"{r['size']:,}", f"{r['bytes'] / 1e6:.1f}", f"{px_wall * 1e3:.0f}", f"{pipe_wall * 1e3:.0f}",
-                 f"{px_wall / pipe_wall:.2f}", f"{median(r['px'], 2) * 1e3:.0f}", f"{median(r['pipe'], 2) * 1e3:.0f}",
-                 f"{px_peak / 1e6:.1f}", f"{px_peak / r['bytes']:.2f}", f"{median(r['pipe'], 1) / 1e6:.1f}",
-                 f"{px_wall / r['size'] * 1e6:.1f} us"]
-        print("| " + " | ".join(cells) + " |")
+        pipe_wall = median(r["pipe"], 0)
+        for k, px_runs in enumerate(r["px"]):
+            px_wall, px_peak = median(px_runs, 0), median(px_runs, 1)
+            over_empty = px_peak - median(empty["px"][k], 1)
+            cells = [f"{r['size']:,}", f"{r['bytes'] / 1e6:.1f}", f"px{k + 1 if len(pxs) > 1 else ''}",
+                     f"{px_wall * 1e3:.0f}", f"{pipe_wall * 1e3:.0f}", f"{px_wall / pipe_wall:.2f}",
+                     f"{median(px_runs, 2) * 1e3:.0f}", f"{median(r['pipe'], 2) * 1e3:.0f}",
+                     f"{px_peak / 1e6:.1f}", f"{px_peak / r['bytes']:.2f}", f"{over_empty / r['bytes']:.2f}",
+                     f"{median(r['pipe'], 1) / 1e6:.1f}",
+                     f"{px_wall / r['size'] * 1e6:.1f} us"]
+            print("| " + " | ".join(cells) + " |")
     print("\nwall times of all runs (ms, sorted):")
     for r in results:
-        px = " ".join(f"{run[0] * 1e3:.0f}" for run in sorted(r["px"]))
-        pipe = " ".join(f"{run[0] * 1e3:.0f}" for run in sorted(r["pipe"]))
-        print(f"  {r['size']:>7,}  px: {px}   pipe: {pipe}")
+        for k, px_runs in enumerate(r["px"]):
+            walls = " ".join(f"{run[0] * 1e3:.0f}" for run in sorted(px_runs))
+            print(f"  {r['size']:>7,}  px{k + 1 if len(pxs) > 1 else ''}: {walls}")
+        walls = " ".join(f"{run[0] * 1e3:.0f}" for run in sorted(r["pipe"]))
+        print(f"  {r['size']:>7,}  pipe: {walls}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build-bench"), help="build folder holding px and px-sandbox")
-    parser.add_argument("--px", help="the px to measure (default: the one in the build folder)")
+    parser.add_argument("--px", action="append",
+                        help="a px to measure (default: the one in the build folder); given twice or more, "
+                             "the builds are measured in turn in the same run and must print the same table")
     parser.add_argument("--sizes", default="1000,10000,100000", help="comma-separated server counts")
     parser.add_argument("--runs", type=int, default=5, help="repetitions per size and client")
     parser.add_argument("--sandbox", action="store_true", help="serve from px-sandbox instead of a static server")
     args = parser.parse_args()
 
     build = pathlib.Path(args.build)
-    binaries = {"px": pathlib.Path(args.px) if args.px else build / "px", "px-sandbox": build / "px-sandbox"}
-    for name, path in binaries.items():
+    pxs = [pathlib.Path(p) for p in args.px] if args.px else [build / "px"]
+    sandbox_binary = build / "px-sandbox"
+    for path in [*pxs, sandbox_binary]:
         if not os.access(path, os.X_OK):
-            sys.exit(f"{name} not found at {path}: build it first")
+            sys.exit(f"{path} not found: build it first")
     for tool in (TIME, "curl", "xmllint"):
         if shutil.which(tool) is None:
             sys.exit(f"{tool} is needed")
 
     sizes = [int(s) for s in args.sizes.split(",")]
     with tempfile.TemporaryDirectory(prefix="px-listing-bench-") as tmp:
-        results = [measure(size, args, binaries, pathlib.Path(tmp)) for size in sizes]
-    report(results, args.runs, "px-sandbox" if args.sandbox else "a static loopback server")
+        results = [measure(size, args, pxs, sandbox_binary, pathlib.Path(tmp)) for size in sizes]
+        empty = measure(0, args, pxs, sandbox_binary, pathlib.Path(tmp))
+    report(results, empty, pxs, args.runs, "px-sandbox" if args.sandbox else "a static loopback server")
 
 
 if __name__ == "__main__":
