@@ -15,9 +15,9 @@ if [[ $with_bc == 1 ]]; then
     source /usr/share/bash-completion/bash_completion || exit 3
 fi
 source "$script" || exit 4
-spec=$(complete -p -- "$1") || exit 5
-[[ $spec == *' -F '* ]] || exit 6
-fn=${spec#* -F }
+registration=$(complete -p -- "$1") || exit 5
+[[ $registration == *' -F '* ]] || exit 6
+fn=${registration#* -F }
 fn=${fn%% *}
 # compopt only works while readline runs a completion; record the calls.
 compopt() { printf 'compopt:%s\n' "$*"; }
