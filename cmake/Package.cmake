@@ -24,10 +24,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # Dependencies on the shared libraries the programs link come from
 # dpkg-shlibdeps, which reads them from the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# px loads libcurl.so.4 with dlopen at its first request, so no binary names
-# it and dpkg-shlibdeps cannot find it: the package that ships it is named
+# px loads libcurl.so.4 with dlopen at its first request, and ICU's common
+# library at the first text that is not ASCII, so no binary names them and
+# dpkg-shlibdeps cannot find them: the packages that ship them are named
 # here, and cpack adds the dependencies found above.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
+string(REGEX MATCH "^[0-9]+" PX_ICU_MAJOR "${ICU_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libicu${PX_ICU_MAJOR}")
 # HTTPS servers are verified against the system's certificates; the shells'
 # completion frameworks only matter to those who use them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")

@@ -220,9 +220,9 @@ TEST_F(InstallTest, DebianPackageInstallsIntoAScratchRootAndRuns) {
   EXPECT_EQ(field["Package"], "px");
   EXPECT_EQ(field["Version"], PX_VERSION);
   // Found by dpkg-shlibdeps from the binaries (it writes versions), and the
-  // library px opens at run time, which no binary names.
+  // libraries px opens at run time, which no binary names.
   std::string depends = ", " + field["Depends"] + ",";
-  for (const char* dependency : {", libc6 (>= ", ", libstdc++6 (>= ", ", libcurl4,"}) {
+  for (const char* dependency : {", libc6 (>= ", ", libstdc++6 (>= ", ", libcurl4,", ", libicu"}) {
     EXPECT_NE(depends.find(dependency), std::string::npos) << field["Depends"];
   }
 

@@ -1,7 +1,6 @@
 #include "text/case_mapping.h"
 
-#include <unicode/uchar.h>
-
+#include "text/icu_api.h"
 #include "text/utf8.h"
 
 namespace text {
@@ -17,8 +16,9 @@ std::string toUpper(std::string_view text) {
       continue;
     }
     const DecodedCodePoint cp = decodeUtf8(text, pos);
-    if (cp.valid) {
-      appendUtf8(out, static_cast<char32_t>(u_toupper(static_cast<UChar32>(cp.value))));
+    const IcuApi* icu = icuApi();
+    if (cp.valid && icu != nullptr) {
+      appendUtf8(out, static_cast<char32_t>(icu->toupper(static_cast<UChar32>(cp.value))));
     } else {
       out += text[pos];
     }
@@ -27,11 +27,22 @@ std::string toUpper(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The code points with the Unicode White_Space property (a stable set).
+bool isWhiteSpace(char32_t c) {
+  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
 std::string_view trimWhiteSpace(std::string_view text) {
   const auto isSpaceAt = [&](std::size_t pos, std::size_t& length) {
     const DecodedCodePoint cp = decodeUtf8(text, pos);
     length = cp.length;
-    return cp.valid && u_isUWhiteSpace(static_cast<UChar32>(cp.value));
+    return cp.valid && isWhiteSpace(cp.value);
   };
   std::size_t length = 0;
   while (!text.empty() && isSpaceAt(0, length)) text.remove_prefix(length);

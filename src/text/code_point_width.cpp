@@ -1,6 +1,6 @@
 #include "text/code_point_width.h"
 
-#include <unicode/uchar.h>
+#include "text/icu_api.h"
 
 #include <initializer_list>
 
@@ -54,12 +54,16 @@ bool isNonPrinting(char32_t c) {
 // combining blocks (U+0300-U+036F, U+1DC0-U+1DFF, U+20D0-U+20F0, U+FE20-U+FE2F, ...) and the
 // marks of every other script as well. Spacing marks (Mc) take a cell of their own.
 bool isCombining(char32_t c) {
-  const int8_t category = u_charType(static_cast<UChar32>(c));
+  const IcuApi* icu = icuApi();
+  if (icu == nullptr) return false;
+  const int8_t category = icu->charType(static_cast<UChar32>(c));
   return category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK;
 }
 
 int eastAsianWidth(char32_t c) {
-  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+  const IcuApi* icu = icuApi();
+  if (icu == nullptr) return U_EA_NEUTRAL;
+  return icu->getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
 }
 
 bool isWide(char32_t c) {
