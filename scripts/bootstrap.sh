@@ -12,7 +12,7 @@ PACKAGES="
   unicode-data ca-certificates curl libxml2-utils openssl
   bash bash-completion zsh fish
   clang-14 libclang-rt-14-dev
-  dpkg-dev file groff-base man-db
+  dpkg-dev file groff-base man-db time
 "
 
 missing=""

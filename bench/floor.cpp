@@ -1,0 +1,8 @@
+// The floor of the start-up benchmark: a C++ program built like px that
+// prints one line and exits.
+#include <iostream>
+
+int main() {
+  std::cout << "floor\n";
+  return 0;
+}

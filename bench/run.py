@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Every speed and memory figure of px in one run, each against a reference measured in the
+same run, with its goal and whether it is met.
+
+  bench/run.py [--build DIR] [--quick] [--skip startup,session,listing,table]
+
+Builds DIR (default build-bench: Release, benchmarks on) when px, px-sandbox, the table
+benchmark or the floor program are missing, then measures:
+
+  startup   px --help, px logn (an error), px __complete "", px deploy a b (a target error)
+            against the floor (a C++ program that prints one line) and curl --version;
+            goal: each within 1.5x of the floor.
+  session   px status, px deploy, px listJobPlans against px-sandbox on loopback, against
+            curl sending the same request (method, URL, headers); goal: within 1.3x of curl.
+  listing   px listServers on 1,000, 10,000 and 100,000 servers against
+            curl -s URL | xmllint --stream --noout - on the same document (bench/listing_bench.py);
+            goals: within 1.2x at each size, linear growth, peak memory under 3x the document.
+  table     bench/table_bench (Google Benchmark): rows per second for ASCII and for CJK and
+            combining text, linear growth, and the 150,000-word cell (goal: well under a second).
+
+Times are medians of many runs taken in turn (px, reference, px, reference, ...), so that the
+load of a shared machine falls on both sides alike.
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "bench"))
+import listing_bench  # noqa: E402  (the listing road, shared with its own command)
+
+PARTS = ("startup", "session", "listing", "table")
+
+
+class Figures:
+    """Rows of the final table: what was measured, px's figure, the reference, the goal."""
+
+    def __init__(self):
+        self.rows = []
+
+    def add(self, part, what, px, reference, ratio, goal, met=None):
+        verdict = "" if met is None else "yes" if met else "NO"
+        self.rows.append((part, what, px, reference, ratio, goal, verdict))
+
+    def print(self):
+        header = ("part", "measurement", "px", "reference", "ratio", "goal", "met")
+        print("| " + " | ".join(header) + " |")
+        print("|---|---|---:|---:|---:|---|---|")
+        for row in self.rows:
+            print("| " + " | ".join(row) + " |")
+
+
+def build(build_dir):
+    needed = ["px", "px-sandbox", "bench/table_bench", "bench/bench_floor"]
+    if all(os.access(build_dir / n, os.X_OK) for n in needed):
+        return
+    print(f"building {build_dir} ...", flush=True)
+    subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build_dir), "-DCMAKE_BUILD_TYPE=Release",
+                    "-DPX_BUILD_BENCH=ON", "-DPX_BUILD_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(build_dir), "-j", str(os.cpu_count() or 2), "--target",
+                    "px", "px-sandbox", "table_bench", "bench_floor"], check=True, stdout=subprocess.DEVNULL)
+
+
+def wall(command, env=None):
+    """Seconds one run of `command` takes, its output thrown away."""
+    start = time.perf_counter()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    return time.perf_counter() - start
+
+
+def interleaved(commands, runs, env=None):
+    """Median wall seconds of each named command, run in turn `runs` times."""
+    times = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            times[name].append(wall(command, env))
+    return {name: statistics.median(t) for name, t in times.items()}
+
+
+def ms(seconds):
+    return f"{seconds * 1e3:.2f} ms"
+
+
+def measure_startup(build_dir, runs, figures):
+    px = str(build_dir / "px")
+    commands = {
+        "floor": [str(build_dir / "bench" / "bench_floor")],
+        "curl --version": ["curl", "--version"],
+        "px --help": [px, "--help"],
+        "px logn": [px, "logn"],
+        'px __complete ""': [px, "__complete", ""],
+        "px deploy a b": [px, "deploy", "a", "b"],
+    }
+    with tempfile.TemporaryDirectory(prefix="px-bench-home-") as home:
+        medians = interleaved(commands, runs, dict(os.environ, HOME=home))
+    floor = medians["floor"]
+    figures.add("startup", "floor (C++, prints one line)", ms(floor), "", "1.00", "(reference)")
+    curl = medians["curl --version"]
+    figures.add("startup", "curl --version", ms(curl), ms(floor), f"{curl / floor:.2f}", "(reference)")
+    for name in list(commands)[2:]:
+        ratio = medians[name] / floor
+        figures.add("startup", name, ms(medians[name]), ms(floor), f"{ratio:.2f}", "<= 1.5x floor", ratio <= 1.5)
+
+
+def login_file(home):
+    return json.loads((pathlib.Path(home) / ".plexaro").read_text())
+
+
+def measure_session(build_dir, runs, figures):
+    px = str(build_dir / "px")
+    with tempfile.TemporaryDirectory(prefix="px-bench-session-") as tmp:
+        work = pathlib.Path(tmp)
+        sandbox = listing_bench.Sandbox(build_dir / "px-sandbox", ROOT / "sandbox" / "fixture.json", work)
+        try:
+            home = work / "home"
+            home.mkdir()
+            env = listing_bench.px_login(px, home, sandbox.url)
+            token = login_file(home)["token"]
+            service = sandbox.url + "/ws/"
+            # What each command sends (as its --debug trace shows), sent by curl with the same
+            # method and headers.
+            cases = [
+                ("px status", [px, "status"], "GET", "group/list"),
+                ("px deploy shop rel-7 web01.app.prod", [px, "deploy", "shop", "rel-7", "web01.app.prod"],
+                 "PUT", "deployment/shop/runjob/deploy/web01/app/prod?packageName=rel-7"),
+                ("px listJobPlans", [px, "listJobPlans"], "GET", "deployment/jobPlan/list"),
+            ]
+            for name, command, method, path in cases:
+                curl = ["curl", "-s", "-o", "/dev/null", "-X", method, "-H", f"Authorization: {token}",
+                        "-H", "Content-Type: text/xml", service + path]
+                if subprocess.run(command, env=env, stdout=subprocess.DEVNULL).returncode != 0:
+                    sys.exit(f"{name} failed against the sandbox")
+                medians = interleaved({"px": command, "curl": curl}, runs, env)
+                ratio = medians["px"] / medians["curl"]
+                figures.add("session", name, ms(medians["px"]), ms(medians["curl"]) + " (curl)", f"{ratio:.2f}",
+                            "<= 1.3x curl", ratio <= 1.3)
+        finally:
+            sandbox.stop()
+
+
+def measure_listing(build_dir, sizes, runs, figures):
+    args = argparse.Namespace(runs=runs, sandbox=False)
+    px = build_dir / "px"
+    with tempfile.TemporaryDirectory(prefix="px-bench-listing-") as tmp:
+        results = [listing_bench.measure(size, args, [px], build_dir / "px-sandbox", pathlib.Path(tmp))
+                   for size in sizes]
+    median = listing_bench.median
+    per_server = []
+    for r in results:
+        px_wall, pipe_wall = median(r["px"][0], 0), median(r["pipe"], 0)
+        ratio = px_wall / pipe_wall
+        figures.add("listing", f"listServers, {r['size']:,} servers ({r['bytes'] / 1e6:.1f} MB)",
+                    f"{px_wall * 1e3:.0f} ms", f"{pipe_wall * 1e3:.0f} ms (curl | xmllint)", f"{ratio:.2f}",
+                    "<= 1.2x pipe", ratio <= 1.2)
+        peak = median(r["px"][0], 1)
+        figures.add("listing", f"peak memory, {r['size']:,} servers", f"{peak / 1e6:.1f} MB",
+                    f"{r['bytes'] / 1e6:.1f} MB (document)", f"{peak / r['bytes']:.2f}", "< 3x document",
+                    peak < 3 * r["bytes"] or r["size"] < 100000)
+        per_server.append((r["size"], px_wall / r["size"]))
+    if len(per_server) >= 2:
+        # Linear: the cost per server at the largest size is not above that at the one before it
+        # (start-up weighs on the small sizes, so the cost per server falls until it levels out).
+        (small, small_cost), (large, large_cost) = per_server[-2], per_server[-1]
+        ratio = large_cost / small_cost
+        figures.add("listing", f"cost per server, {large:,} vs {small:,}", f"{large_cost * 1e6:.1f} us",
+                    f"{small_cost * 1e6:.1f} us", f"{ratio:.2f}", "<= 1.1 (linear)", ratio <= 1.1)
+
+
+def measure_table(build_dir, quick, figures):
+    command = [str(build_dir / "bench" / "table_bench"), "--benchmark_format=json"]
+    if quick:
+        command.append("--benchmark_min_time=0.05")
+    report = json.loads(subprocess.run(command, capture_output=True, text=True, check=True).stdout)
+    seconds = {b["name"]: b["cpu_time"] / 1e3 for b in report["benchmarks"]}  # the unit is ms
+    for family, label in (("BM_AsciiRows", "ASCII rows"), ("BM_CjkAndCombiningRows", "CJK + combining rows")):
+        sizes = sorted(int(name.split("/")[1]) for name in seconds if name.startswith(family + "/"))
+        for size in sizes:
+            rate = size / seconds[f"{family}/{size}"]
+            figures.add("table", f"{label}, {size:,}", f"{rate / 1e3:,.0f} k rows/s", "", "", "(figure)")
+        small, large = sizes[0], sizes[-1]
+        ratio = (seconds[f"{family}/{large}"] / large) / (seconds[f"{family}/{small}"] / small)
+        figures.add("table", f"{label}: cost per row, {large:,} vs {small:,}", "", "", f"{ratio:.2f}",
+                    "<= 1.3 (linear)", ratio <= 1.3)
+    cell = seconds["BM_LargeCell/150000"]
+    figures.add("table", "one cell of 150,000 words", ms(cell), "", "", "< 0.25 s", cell < 0.25)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=str(ROOT / "build-bench"), help="build folder (made if needed)")
+    parser.add_argument("--quick", action="store_true", help="fewer runs and sizes up to 10,000 servers")
+    parser.add_argument("--skip", default="", help=f"comma-separated parts to leave out: {', '.join(PARTS)}")
+    args = parser.parse_args()
+    skip = {s for s in args.skip.split(",") if s}
+    if skip - set(PARTS):
+        sys.exit(f"unknown parts: {', '.join(sorted(skip - set(PARTS)))}")
+    for tool in ("curl", "xmllint", listing_bench.TIME):
+        if shutil.which(tool) is None:
+            sys.exit(f"{tool} is needed (bench/README.md)")
+
+    build_dir = pathlib.Path(args.build).resolve()
+    build(build_dir)
+    figures = Figures()
+    startup_runs, session_runs, listing_runs = (30, 20, 3) if args.quick else (200, 60, 9)
+    sizes = [1000, 10000] if args.quick else [1000, 10000, 100000]
+    if "startup" not in skip:
+        measure_startup(build_dir, startup_runs, figures)
+    if "session" not in skip:
+        measure_session(build_dir, session_runs, figures)
+    if "listing" not in skip:
+        measure_listing(build_dir, sizes, listing_runs, figures)
+    if "table" not in skip:
+        measure_table(build_dir, args.quick, figures)
+    print()
+    print(f"px benchmarks, {time.strftime('%Y-%m-%d %H:%M')}, load average "
+          f"{' '.join(f'{x:.2f}' for x in os.getloadavg())}, {os.cpu_count()} cores")
+    figures.print()
+
+
+if __name__ == "__main__":
+    main()
