@@ -88,29 +88,50 @@ const xml::Schema<Environment>& environmentSchema() {
   return schema;
 }
 
-}  // namespace
-
-base::Status decodeServers(std::string_view body, Servers& out) {
-  static const auto schema = xml::Schema<Servers>().recordList("Server", &Servers::Server, serverSchema());
-  return xml::decode(body, schema, out);
+// Decodes a document that is one list of `element` entries.
+template <class Item>
+base::Status decodeList(std::string_view body, const char* element, const xml::Schema<Item>& schema,
+                        const Each<Item>& each) {
+  struct List {};
+  List list;
+  return xml::decode(body, xml::Schema<List>().recordEach(element, schema, each), list);
 }
 
+template <class Item>
+Each<Item> appendTo(std::vector<Item>& list) {
+  return [&list](Item&& item) { list.push_back(std::move(item)); };
+}
+
+}  // namespace
+
+base::Status eachServer(std::string_view body, const Each<Server>& each) {
+  return decodeList(body, "Server", serverSchema(), each);
+}
+
+base::Status eachProject(std::string_view body, const Each<Project>& each) {
+  return decodeList(body, "Project", projectSchema(), each);
+}
+
+base::Status eachJobPlan(std::string_view body, const Each<JobPlan>& each) {
+  return decodeList(body, "JobPlan", jobPlanSchema(), each);
+}
+
+base::Status eachEnvironment(std::string_view body, const Each<Environment>& each) {
+  return decodeList(body, "environment", environmentSchema(), each);
+}
+
+base::Status decodeServers(std::string_view body, Servers& out) { return eachServer(body, appendTo(out.Server)); }
+
 base::Status decodeProjects(std::string_view body, Projects& out) {
-  static const auto schema =
-      xml::Schema<Projects>().recordList("Project", &Projects::Project, projectSchema());
-  return xml::decode(body, schema, out);
+  return eachProject(body, appendTo(out.Project));
 }
 
 base::Status decodeJobPlans(std::string_view body, JobPlans& out) {
-  static const auto schema =
-      xml::Schema<JobPlans>().recordList("JobPlan", &JobPlans::JobPlan, jobPlanSchema());
-  return xml::decode(body, schema, out);
+  return eachJobPlan(body, appendTo(out.JobPlan));
 }
 
 base::Status decodeEnvironments(std::string_view body, Environments& out) {
-  static const auto schema = xml::Schema<Environments>().recordList(
-      "environment", &Environments::Environment, environmentSchema());
-  return xml::decode(body, schema, out);
+  return eachEnvironment(body, appendTo(out.Environment));
 }
 
 }  // namespace cmd

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,18 @@ struct JobPlans {
 struct Environments {
   std::vector<cmd::Environment> Environment;
 };
+
+// Receives the entries of a list one by one, in document order.
+template <class Item>
+using Each = std::function<void(Item&&)>;
+
+// Each decodes a whole response body and hands every entry of its list to
+// `each` as soon as the entry is read; entries are not kept. On a failure
+// the entries before it have been handed on.
+base::Status eachServer(std::string_view body, const Each<Server>& each);
+base::Status eachProject(std::string_view body, const Each<Project>& each);
+base::Status eachJobPlan(std::string_view body, const Each<JobPlan>& each);
+base::Status eachEnvironment(std::string_view body, const Each<Environment>& each);
 
 // Each decodes a whole response body into `out`, which starts empty.
 base::Status decodeServers(std::string_view body, Servers& out);

@@ -12,8 +12,8 @@ std::vector<std::string> jobPlanRow(const JobPlan& plan) {
 
 int runListJobPlans(cli::Command&, const cli::Args&) {
   print("\n");
-  return runListing("deployment/jobPlan/list", decodeJobPlans, &JobPlans::JobPlan,
-                    {"ID", "Name", "Owner"}, jobPlanRow, "No job plans available to show");
+  return runListing("deployment/jobPlan/list", eachJobPlan, {"ID", "Name", "Owner"}, jobPlanRow,
+                    "No job plans available to show");
 }
 
 }  // namespace

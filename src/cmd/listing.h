@@ -6,39 +6,42 @@
 #include <utility>
 #include <vector>
 
+#include "base/background_queue.h"
+#include "cmd/inventory.h"
 #include "cmd/output.h"
 #include "cmd/reactions.h"
 #include "cmd/request.h"
 
 namespace cmd {
 
-// Requests `relUrl`, decodes the answer with `decode` into a `Document`,
-// and prints one row per item of its list `items` (made by `row`) under
-// `header`, or the one-cell `notice` when the list is empty.
+// Requests `relUrl`, decodes the answer's list with `each` (one of the
+// each* functions of cmd/inventory.h), and prints one row per entry (made by
+// `row`) under `header`, or the one-cell `notice` when the list is empty.
 //
-// A long list is the body, its items and the table at once; so `row` is
-// given each item to take its texts from (a `row` taking the item by value
-// frees the rest of it before the next one, and the rows take that memory),
-// and the table is printed from the body's buffer, which is already in
-// memory and usually larger than the table.
-template <class Document, class Item, class Decode, class Row>
-int runListing(std::string_view relUrl, Decode decode, std::vector<Item> Document::*items,
+// A long list is not kept: each entry goes to a second thread, which makes
+// its row and lays it out while the next entries are decoded (a `row` taking
+// the entry by value moves its texts into the row and frees the rest). The
+// table is printed from the body's buffer, which is already in memory and
+// usually larger than the table.
+template <class Item, class Row>
+int runListing(std::string_view relUrl, base::Status (*each)(std::string_view, const Each<Item>&),
                const std::vector<std::string>& header, Row row, const std::string& notice) {
   auto answer = requestOrReport("GET", relUrl, {200});
   if (!answer) return 1;
-  Document document;
-  if (auto error = decode(answer->body, document)) return failedDecode(*error);
+  table::Table table = newTable();
+  bool empty = true;
+  base::BackgroundQueue<Item> rows([&](Item&& item) { table.append(row(std::move(item))); });
+  const base::Status failed = each(answer->body, [&](Item&& item) {
+    if (empty) table.setHeader(header);  // before the first row, which is not yet sent
+    empty = false;
+    rows.push(std::move(item));
+  });
+  rows.finish();
+  if (failed) return failedDecode(*failed);
+  if (empty) table.append({notice});
+
   std::string out = std::move(answer->body);
   out.clear();
-
-  table::Table table = newTable();
-  std::vector<Item>& list = document.*items;
-  if (list.empty()) {
-    table.append({notice});
-  } else {
-    table.setHeader(header);
-    for (Item& item : list) table.append(row(std::move(item)));
-  }
   table.render(out);
   out += '\n';
   print(out);

@@ -45,9 +45,9 @@ base::Status store(FieldKind kind, void* target, std::string_view text) {
 
 class Decoder final : public Handler {
  public:
-  Decoder(const Layout& layout, void* record, std::size_t bodySize) : root_{&layout, record}, bodySize_(bodySize) {}
+  Decoder(const Layout& layout, void* record) : root_{&layout, record} {}
 
-  base::Status startElement(std::string_view name, const Attributes& attributes, std::size_t begin) override {
+  base::Status startElement(std::string_view name, const Attributes& attributes, std::size_t) override {
     if (skipped_ > 0 || text_ != nullptr) {  // inside an unknown or a text element
       ++skipped_;
       return std::nullopt;
@@ -62,10 +62,10 @@ class Decoder final : public Handler {
     void* target = field->target(parent.record);
     switch (field->kind) {
       case FieldKind::kRecordList:
-        if (records_.size() == 1) measureFirst(*field, begin);
-        return enter(Frame{field->nested, target}, attributes);
       case FieldKind::kRecord:
         return enter(Frame{field->nested, target}, attributes);
+      case FieldKind::kRecordEach:
+        return enter(Frame{field->nested, target, &field->finish}, attributes);
       case FieldKind::kText:  // cleared: the last occurrence wins
       case FieldKind::kTextList:
         text_ = static_cast<std::string*>(target);
@@ -84,7 +84,7 @@ class Decoder final : public Handler {
     if (text_ != nullptr && skipped_ == 0) text_->append(text);
   }
 
-  base::Status endElement(std::size_t end) override {
+  base::Status endElement(std::size_t) override {
     if (skipped_ > 0) {
       --skipped_;
       return std::nullopt;
@@ -94,8 +94,9 @@ class Decoder final : public Handler {
       if (scalarTarget_ == nullptr) return std::nullopt;
       return store(scalar_, std::exchange(scalarTarget_, nullptr), scratch_);
     }
-    if (records_.size() == 2 && measured_ != nullptr) reserveLike(std::exchange(measured_, nullptr), end);
+    const Frame closed = records_.back();
     records_.pop_back();
+    if (closed.finish != nullptr) (*closed.finish)(closed.record);
     return std::nullopt;
   }
 
@@ -103,6 +104,7 @@ class Decoder final : public Handler {
   struct Frame {
     const Layout* layout;
     void* record;
+    const std::function<void(void*)>* finish = nullptr;  // streamed records only
   };
 
   base::Status enter(Frame frame, const Attributes& attributes) {
@@ -116,29 +118,7 @@ class Decoder final : public Handler {
     return status;
   }
 
-  // A document that is one long list would move its entries again and again
-  // as the list grows. So the first entry of each record list of the root is
-  // measured, and the list gets room for as many entries of that size as the
-  // rest of the body could hold, but for no more memory than those bytes.
-  void measureFirst(const Field& field, std::size_t begin) {
-    for (const Field* seen : listsSeen_) {
-      if (seen == &field) return;
-    }
-    listsSeen_.push_back(&field);
-    measured_ = &field;
-    measuredBegin_ = begin;
-  }
-
-  void reserveLike(const Field* field, std::size_t end) {
-    const std::size_t length = std::max({end - measuredBegin_, field->entrySize, std::size_t{1}});
-    field->reserve(root_.record, 1 + (bodySize_ - std::min(end, bodySize_)) / length);
-  }
-
   Frame root_;
-  std::size_t bodySize_;
-  std::vector<const Field*> listsSeen_;  // root record lists already measured
-  const Field* measured_ = nullptr;      // the root list whose first entry is open
-  std::size_t measuredBegin_ = 0;
   std::vector<Frame> records_;     // the open record elements, innermost last
   std::string* text_ = nullptr;    // where character data goes, if anywhere
   std::size_t skipped_ = 0;        // open elements inside a skipped or text element
@@ -150,7 +130,7 @@ class Decoder final : public Handler {
 }  // namespace
 
 base::Status decodeRecord(std::string_view body, const Layout& layout, void* record) {
-  Decoder decoder(layout, record, body.size());
+  Decoder decoder(layout, record);
   return read(body, decoder);
 }
 

@@ -20,6 +20,7 @@ enum class FieldKind {
   kTextList,    // std::vector<std::string>: one entry per element
   kRecord,      // std::optional<U>: created on first use, then filled again
   kRecordList,  // std::vector<U>: one entry per element
+  kRecordEach,  // U, not kept: filled by one element, handed on at its end tag, emptied
 };
 
 struct Layout;
@@ -34,10 +35,8 @@ struct Field {
   // keeps it alive, except for a layout that refers to itself.
   const Layout* nested = nullptr;
   std::shared_ptr<const Layout> owner;
-  // Record lists only: makes room for that many entries in the record's list;
-  // `entrySize` is the size of one entry.
-  std::function<void(void*, std::size_t)> reserve;
-  std::size_t entrySize = 0;
+  // Streamed records only: called with the record at its element's end tag.
+  std::function<void(void*)> finish;
 };
 
 struct Layout {

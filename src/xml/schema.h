@@ -74,10 +74,22 @@ class Schema {
   // One nested record per child element, in document order.
   template <class U>
   Schema& recordList(std::string name, std::vector<U> T::*field, const Schema<U>& schema) {
-    nest(std::move(name), detail::FieldKind::kRecordList, appender(field), schema);
-    detail::Field& added = layout_->elements.back();
-    added.reserve = [field](void* record, std::size_t n) { (static_cast<T*>(record)->*field).reserve(n); };
-    added.entrySize = sizeof(U);
+    return nest(std::move(name), detail::FieldKind::kRecordList, appender(field), schema);
+  }
+
+  // One nested record per child element, handed to `each` (as U&&) as soon
+  // as its end tag is read instead of being kept; every element starts from
+  // an empty record. A long list then never stands in memory whole. The
+  // schema holds `each` and the record being filled, so it serves one
+  // decoding at a time.
+  template <class U, class Each>
+  Schema& recordEach(std::string name, const Schema<U>& schema, Each each) {
+    auto entry = std::make_shared<U>();
+    nest(std::move(name), detail::FieldKind::kRecordEach, [entry](void*) -> void* { return entry.get(); }, schema);
+    layout_->elements.back().finish = [entry, each = std::move(each)](void*) mutable {
+      each(std::move(*entry));
+      *entry = U{};
+    };
     return *this;
   }
 

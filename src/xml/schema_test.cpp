@@ -175,22 +175,31 @@ TEST(XmlSchemaTest, Fields) {
   for (const Case& c : cases) EXPECT_EQ(decodeDoc(c.body), c.want) << c.body;
 }
 
-TEST(XmlSchemaTest, RootListRoomFromFirstEntry) {
-  // Entries longer in text than in memory, so the room is not held back.
-  std::string body = "<r>";
-  for (int i = 0; i < 1000; ++i) body += "<item><name>" + std::string(sizeof(Item), 'n') + "</name></item>";
-  body += "</r>";
-  Doc doc;
-  ASSERT_FALSE(decode(body, docSchema(), doc));
-  ASSERT_EQ(doc.item.size(), 1000u);
-  EXPECT_LT(doc.item.capacity(), 1024u);  // room made once, not by doubling
-
-  // Room is never more than the rest of the body in memory.
-  const std::string sparse = "<r><item/><junk>" + std::string(100000, 'x') + "</junk></r>";
-  Doc few;
-  ASSERT_FALSE(decode(sparse, docSchema(), few));
-  ASSERT_EQ(few.item.size(), 1u);
-  EXPECT_LE(few.item.capacity() * sizeof(Item), sparse.size() + sizeof(Item));
+// Streamed entries: handed on at their end tags, in order, each decoded from
+// an empty record (nothing of the one before leaks into it), none after a
+// failure.
+TEST(XmlSchemaTest, RecordEach) {
+  const auto stream = [](const std::string& body) {
+    Schema<Leaf> leaf;
+    leaf.text("key", &Leaf::key).int16("small", &Leaf::small).textList("notes", &Leaf::notes);
+    std::string seen;
+    Doc doc;  // holds the fields around the list
+    const Schema<Doc> schema = Schema<Doc>().text("title", &Doc::title).recordEach("leaf", leaf, [&](Leaf&& entry) {
+      seen += dump(entry) + (doc.title.empty() ? "" : "@" + doc.title) + ";";
+    });
+    base::Status status = decode(body, schema, doc);
+    return seen + (status ? " error: " + status->message : "");
+  };
+  const Case cases[] = {
+      {"<r/>", ""},
+      {"<r><leaf><key>a</key><small>1</small><notes>x</notes><notes>y</notes></leaf><title>t</title>"
+       "<leaf><notes>z</notes></leaf><leaf/></r>",
+       "{key=\"a\" small=1 notes=[\"x\",\"y\"]};{notes=[\"z\"]}@t;{}@t;"},
+      {"<r><leaf><key>a</key></leaf><leaf><small>99999</small></leaf><leaf><key>c</key></leaf></r>",
+       "{key=\"a\"}; error: parsing integer \"99999\": value out of range"},
+      {"<r><leaf><key>a</key></leaf><leaf><key>b</key>", "{key=\"a\"}; error: XML syntax error on line 1: unexpected EOF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stream(c.body), c.want) << c.body;
 }
 
 // A record that nests records of its own type.

@@ -1,0 +1,104 @@
+// Hands values from the thread that makes them to a second thread that
+// consumes them, in order, so that making and consuming overlap on two cores.
+//
+//   base::BackgroundQueue<Item> queue([&](Item&& item) { use(std::move(item)); });
+//   for (...) queue.push(make());
+//   queue.finish();  // every item has been used when this returns
+//
+// Values travel in batches, so the threads meet once per batch and not once
+// per value; at most a few batches wait at any time, so a fast maker cannot
+// pile up its values in memory. When no thread can be started, push()
+// consumes each value at once, in the caller's thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace base {
+
+template <class T>
+class BackgroundQueue {
+ public:
+  explicit BackgroundQueue(std::function<void(T&&)> consume, std::size_t batchSize = 256,
+                           std::size_t maxWaiting = 8)
+      : consume_(std::move(consume)), batchSize_(batchSize), maxWaiting_(maxWaiting) {
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // No second thread: push() consumes in place.
+    }
+    batch_.reserve(batchSize_);
+  }
+  ~BackgroundQueue() { finish(); }
+  BackgroundQueue(const BackgroundQueue&) = delete;
+  BackgroundQueue& operator=(const BackgroundQueue&) = delete;
+
+  void push(T value) {
+    if (!thread_.joinable()) {
+      consume_(std::move(value));
+      return;
+    }
+    batch_.push_back(std::move(value));
+    if (batch_.size() >= batchSize_) send();
+  }
+
+  // Sends what is left and waits until the consumer has used every value.
+  // Later calls do nothing.
+  void finish() {
+    if (!thread_.joinable()) return;
+    if (!batch_.empty()) send();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closed_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  void send() {
+    std::vector<T> full;
+    full.reserve(batchSize_);
+    std::swap(full, batch_);
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return waiting_.size() < maxWaiting_; });
+      waiting_.push_back(std::move(full));
+    }
+    changed_.notify_all();
+  }
+
+  void run() {
+    for (;;) {
+      std::vector<T> batch;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
+        if (waiting_.empty()) return;  // closed and drained
+        batch = std::move(waiting_.front());
+        waiting_.pop_front();
+      }
+      changed_.notify_all();
+      for (T& value : batch) consume_(std::move(value));
+    }
+  }
+
+  std::function<void(T&&)> consume_;
+  const std::size_t batchSize_;
+  const std::size_t maxWaiting_;
+  std::vector<T> batch_;  // being filled by the producer
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::vector<T>> waiting_;  // sent, not yet taken by the consumer
+  bool closed_ = false;
+  std::thread thread_;  // last: started once everything above exists
+};
+
+}  // namespace base

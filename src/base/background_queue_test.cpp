@@ -1,0 +1,55 @@
+#include "base/background_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace base {
+namespace {
+
+TEST(BackgroundQueueTest, ConsumesEveryValueInOrderOnAnotherThread) {
+  struct Case {
+    std::size_t values;
+    std::size_t batchSize;
+    std::size_t maxWaiting;
+  };
+  // Fewer values than a batch, exact batches, a partial last batch, a
+  // one-value batch with a queue of one (the producer waits at every value).
+  for (const Case c : {Case{0, 4, 2}, Case{3, 4, 2}, Case{8, 4, 2}, Case{1001, 7, 3}, Case{500, 1, 1}}) {
+    std::vector<std::string> seen;
+    std::atomic<bool> elsewhere{true};
+    const std::thread::id producer = std::this_thread::get_id();
+    BackgroundQueue<std::unique_ptr<std::string>> queue(
+        [&](std::unique_ptr<std::string>&& value) {
+          if (std::this_thread::get_id() == producer) elsewhere = false;
+          seen.push_back(*value);
+        },
+        c.batchSize, c.maxWaiting);
+    std::vector<std::string> sent;
+    for (std::size_t i = 0; i < c.values; ++i) {
+      sent.push_back("v" + std::to_string(i));
+      queue.push(std::make_unique<std::string>(sent.back()));  // move-only values travel too
+    }
+    queue.finish();
+    EXPECT_EQ(seen, sent) << c.values << " values, batches of " << c.batchSize;
+    EXPECT_TRUE(elsewhere);
+    queue.finish();  // a second call changes nothing
+    EXPECT_EQ(seen.size(), c.values);
+  }
+}
+
+TEST(BackgroundQueueTest, DestructionFinishes) {
+  std::vector<int> seen;
+  {
+    BackgroundQueue<int> queue([&](int&& value) { seen.push_back(value); }, 3);
+    for (int i = 0; i < 10; ++i) queue.push(i);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+}  // namespace
+}  // namespace base
