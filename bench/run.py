@@ -2,10 +2,11 @@
 """Every speed and memory figure of px in one run, each against a reference measured in the
 same run, with its goal and whether it is met.
 
-  bench/run.py [--build DIR] [--quick] [--skip startup,session,listing,table]
+  bench/run.py [--build DIR] [--px PX] [--quick] [--skip startup,session,listing,table]
 
 Builds DIR (default build-bench: Release, benchmarks on) when px, px-sandbox, the table
-benchmark or the floor program are missing, then measures:
+benchmark or the floor program are missing, then measures (--px: another px binary, an older
+build say, with everything else from DIR):
 
   startup   px --help, px logn (an error), px __complete "", px deploy a b (a target error)
             against the floor (a C++ program that prints one line) and curl --version;
@@ -89,8 +90,8 @@ def ms(seconds):
     return f"{seconds * 1e3:.2f} ms"
 
 
-def measure_startup(build_dir, runs, figures):
-    px = str(build_dir / "px")
+def measure_startup(build_dir, px, runs, figures):
+    px = str(px)
     commands = {
         "floor": [str(build_dir / "bench" / "bench_floor")],
         "curl --version": ["curl", "--version"],
@@ -114,8 +115,8 @@ def login_file(home):
     return json.loads((pathlib.Path(home) / ".plexaro").read_text())
 
 
-def measure_session(build_dir, runs, figures):
-    px = str(build_dir / "px")
+def measure_session(build_dir, px, runs, figures):
+    px = str(px)
     with tempfile.TemporaryDirectory(prefix="px-bench-session-") as tmp:
         work = pathlib.Path(tmp)
         sandbox = listing_bench.Sandbox(build_dir / "px-sandbox", ROOT / "sandbox" / "fixture.json", work)
@@ -146,9 +147,8 @@ def measure_session(build_dir, runs, figures):
             sandbox.stop()
 
 
-def measure_listing(build_dir, sizes, runs, figures):
+def measure_listing(build_dir, px, sizes, runs, figures):
     args = argparse.Namespace(runs=runs, sandbox=False)
-    px = build_dir / "px"
     with tempfile.TemporaryDirectory(prefix="px-bench-listing-") as tmp:
         results = [listing_bench.measure(size, args, [px], build_dir / "px-sandbox", pathlib.Path(tmp))
                    for size in sizes]
@@ -196,6 +196,7 @@ def measure_table(build_dir, quick, figures):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build-bench"), help="build folder (made if needed)")
+    parser.add_argument("--px", help="the px binary to measure (default: the one in the build folder)")
     parser.add_argument("--quick", action="store_true", help="fewer runs and sizes up to 10,000 servers")
     parser.add_argument("--skip", default="", help=f"comma-separated parts to leave out: {', '.join(PARTS)}")
     args = parser.parse_args()
@@ -208,19 +209,20 @@ def main():
 
     build_dir = pathlib.Path(args.build).resolve()
     build(build_dir)
+    px = pathlib.Path(args.px).resolve() if args.px else build_dir / "px"
     figures = Figures()
     startup_runs, session_runs, listing_runs = (30, 20, 3) if args.quick else (200, 60, 9)
     sizes = [1000, 10000] if args.quick else [1000, 10000, 100000]
     if "startup" not in skip:
-        measure_startup(build_dir, startup_runs, figures)
+        measure_startup(build_dir, px, startup_runs, figures)
     if "session" not in skip:
-        measure_session(build_dir, session_runs, figures)
+        measure_session(build_dir, px, session_runs, figures)
     if "listing" not in skip:
-        measure_listing(build_dir, sizes, listing_runs, figures)
+        measure_listing(build_dir, px, sizes, listing_runs, figures)
     if "table" not in skip:
         measure_table(build_dir, args.quick, figures)
     print()
-    print(f"px benchmarks, {time.strftime('%Y-%m-%d %H:%M')}, load average "
+    print(f"px benchmarks of {px}, {time.strftime('%Y-%m-%d %H:%M')}, load average "
           f"{' '.join(f'{x:.2f}' for x in os.getloadavg())}, {os.cpu_count()} cores")
     figures.print()
 
