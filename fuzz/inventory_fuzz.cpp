@@ -1,7 +1,10 @@
 // The inventory documents. The first byte picks the document (modulo 4:
-// servers, projects, job plans, environments); the rest is the body.
+// servers, projects, job plans, environments); the rest is the body. A
+// server list is also fed in pieces (1 to 64 bytes, by the first byte): it
+// must give the same servers and the same result as the whole.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "cmd/inventory.h"
 #include "fuzz_input.h"
@@ -12,7 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (data[0] % 4) {
     case 0: {
       cmd::Servers out;
-      (void)cmd::decodeServers(body, out);
+      const base::Status whole = cmd::decodeServers(body, out);
+      const std::size_t pieceSize = 1 + data[0] / 4;
+      std::size_t index = 0;
+      bool same = true;
+      const auto feed = cmd::serverFeed([&](cmd::Server&& server) {
+        same = same && index < out.Server.size() && server.Displayname == out.Server[index].Displayname &&
+               server.Hostnames == out.Server[index].Hostnames && server.Optlock == out.Server[index].Optlock;
+        ++index;
+      });
+      for (std::size_t at = 0; at < body.size(); at += pieceSize) feed->feed(body.substr(at, pieceSize));
+      const base::Status pieces = feed->finish();
+      const auto message = [](const base::Status& s) { return s ? s->message : std::string(); };
+      if (!same || index != out.Server.size() || message(whole) != message(pieces)) __builtin_trap();
       break;
     }
     case 1: {

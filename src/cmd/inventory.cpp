@@ -88,13 +88,26 @@ const xml::Schema<Environment>& environmentSchema() {
   return schema;
 }
 
-// Decodes a document that is one list of `element` entries.
+// A document that is one list of `element` entries, decoded as it arrives.
 template <class Item>
-base::Status decodeList(std::string_view body, const char* element, const xml::Schema<Item>& schema,
-                        const Each<Item>& each) {
-  struct List {};
-  List list;
-  return xml::decode(body, xml::Schema<List>().recordEach(element, schema, each), list);
+class SchemaFeed final : public ListFeed {
+ public:
+  SchemaFeed(const char* element, const xml::Schema<Item>& schema, Each<Item> each)
+      : schema_(xml::Schema<Root>().recordEach(element, schema, std::move(each))), decoding_(schema_, root_) {}
+
+  void feed(std::string_view piece) override { decoding_.feed(piece); }
+  base::Status finish() override { return decoding_.finish(); }
+
+ private:
+  struct Root {};  // the list element itself holds nothing else
+  xml::Schema<Root> schema_;
+  Root root_;
+  xml::Decoding<Root> decoding_;
+};
+
+base::Status decodeWhole(std::string_view body, const std::unique_ptr<ListFeed>& feed) {
+  feed->feed(body);
+  return feed->finish();
 }
 
 template <class Item>
@@ -104,34 +117,36 @@ Each<Item> appendTo(std::vector<Item>& list) {
 
 }  // namespace
 
-base::Status eachServer(std::string_view body, const Each<Server>& each) {
-  return decodeList(body, "Server", serverSchema(), each);
+std::unique_ptr<ListFeed> serverFeed(Each<Server> each) {
+  return std::make_unique<SchemaFeed<Server>>("Server", serverSchema(), std::move(each));
 }
 
-base::Status eachProject(std::string_view body, const Each<Project>& each) {
-  return decodeList(body, "Project", projectSchema(), each);
+std::unique_ptr<ListFeed> projectFeed(Each<Project> each) {
+  return std::make_unique<SchemaFeed<Project>>("Project", projectSchema(), std::move(each));
 }
 
-base::Status eachJobPlan(std::string_view body, const Each<JobPlan>& each) {
-  return decodeList(body, "JobPlan", jobPlanSchema(), each);
+std::unique_ptr<ListFeed> jobPlanFeed(Each<JobPlan> each) {
+  return std::make_unique<SchemaFeed<JobPlan>>("JobPlan", jobPlanSchema(), std::move(each));
 }
 
-base::Status eachEnvironment(std::string_view body, const Each<Environment>& each) {
-  return decodeList(body, "environment", environmentSchema(), each);
+std::unique_ptr<ListFeed> environmentFeed(Each<Environment> each) {
+  return std::make_unique<SchemaFeed<Environment>>("environment", environmentSchema(), std::move(each));
 }
 
-base::Status decodeServers(std::string_view body, Servers& out) { return eachServer(body, appendTo(out.Server)); }
+base::Status decodeServers(std::string_view body, Servers& out) {
+  return decodeWhole(body, serverFeed(appendTo(out.Server)));
+}
 
 base::Status decodeProjects(std::string_view body, Projects& out) {
-  return eachProject(body, appendTo(out.Project));
+  return decodeWhole(body, projectFeed(appendTo(out.Project)));
 }
 
 base::Status decodeJobPlans(std::string_view body, JobPlans& out) {
-  return eachJobPlan(body, appendTo(out.JobPlan));
+  return decodeWhole(body, jobPlanFeed(appendTo(out.JobPlan)));
 }
 
 base::Status decodeEnvironments(std::string_view body, Environments& out) {
-  return eachEnvironment(body, appendTo(out.Environment));
+  return decodeWhole(body, environmentFeed(appendTo(out.Environment)));
 }
 
 }  // namespace cmd

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,13 +105,21 @@ struct Environments {
 template <class Item>
 using Each = std::function<void(Item&&)>;
 
-// Each decodes a whole response body and hands every entry of its list to
-// `each` as soon as the entry is read; entries are not kept. On a failure
-// the entries before it have been handed on.
-base::Status eachServer(std::string_view body, const Each<Server>& each);
-base::Status eachProject(std::string_view body, const Each<Project>& each);
-base::Status eachJobPlan(std::string_view body, const Each<JobPlan>& each);
-base::Status eachEnvironment(std::string_view body, const Each<Environment>& each);
+// Decodes one list document as it arrives: feed() its pieces in order, then
+// finish() gives the result. Every entry of the list is handed to the `each`
+// the feed was made with as soon as the entry is read, and not kept; on a
+// failure, the entries before it have been handed on.
+class ListFeed {
+ public:
+  virtual ~ListFeed() = default;
+  virtual void feed(std::string_view piece) = 0;
+  virtual base::Status finish() = 0;
+};
+
+std::unique_ptr<ListFeed> serverFeed(Each<Server> each);
+std::unique_ptr<ListFeed> projectFeed(Each<Project> each);
+std::unique_ptr<ListFeed> jobPlanFeed(Each<JobPlan> each);
+std::unique_ptr<ListFeed> environmentFeed(Each<Environment> each);
 
 // Each decodes a whole response body into `out`, which starts empty.
 base::Status decodeServers(std::string_view body, Servers& out);

@@ -25,7 +25,7 @@ int runListInstallations(cli::Command& command, const cli::Args& args) {
     return 1;
   }
   serverName = args[0];
-  return runListing("environment/" + serverName + "/list", eachEnvironment,
+  return runListing("environment/" + serverName + "/list", environmentFeed,
                     {"Name", "Environment", "Live?", "Approval group", "Enabled?"}, environmentRow,
                     "No installations available to show for server '" + serverName + "'");
 }

@@ -12,7 +12,7 @@ std::vector<std::string> jobPlanRow(const JobPlan& plan) {
 
 int runListJobPlans(cli::Command&, const cli::Args&) {
   print("\n");
-  return runListing("deployment/jobPlan/list", eachJobPlan, {"ID", "Name", "Owner"}, jobPlanRow,
+  return runListing("deployment/jobPlan/list", jobPlanFeed, {"ID", "Name", "Owner"}, jobPlanRow,
                     "No job plans available to show");
 }
 

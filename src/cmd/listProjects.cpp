@@ -12,7 +12,7 @@ std::vector<std::string> projectRow(const Project& project) {
 
 int runListProjects(cli::Command&, const cli::Args&) {
   print("\n");
-  return runListing("project/list", eachProject, {"Name", "Description"},
+  return runListing("project/list", projectFeed, {"Name", "Description"},
                     projectRow, "No projects available to show");
 }
 

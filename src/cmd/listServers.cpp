@@ -30,7 +30,7 @@ std::vector<std::string> serverRow(Server server) {
 
 int runListServers(cli::Command&, const cli::Args&) {
   print("\n");
-  return runListing("server/list", eachServer,
+  return runListing("server/list", serverFeed,
                     {"Display name", "Hostnames", "OS type & Version", "Enabled?"}, serverRow,
                     "No servers available to show");
 }

@@ -14,37 +14,36 @@
 
 namespace cmd {
 
-// Requests `relUrl`, decodes the answer's list with `each` (one of the
-// each* functions of cmd/inventory.h), and prints one row per entry (made by
-// `row`) under `header`, or the one-cell `notice` when the list is empty.
+// Requests `relUrl`, decodes the answer's list with a feed made by
+// `feedFor` (one of the *Feed functions of cmd/inventory.h), and prints one
+// row per entry (made by `row`) under `header`, or the one-cell `notice` when
+// the list is empty.
 //
-// A long list is not kept: each entry goes to a second thread, which makes
-// its row and lays it out while the next entries are decoded (a `row` taking
-// the entry by value moves its texts into the row and frees the rest). The
-// table is printed from the body's buffer, which is already in memory and
-// usually larger than the table.
+// A long list is never in memory whole: the body is decoded as it arrives,
+// and each entry goes to a second thread, which makes its row and lays it
+// out while the next entries are read (a `row` taking the entry by value
+// moves its texts into the row and frees the rest).
 template <class Item, class Row>
-int runListing(std::string_view relUrl, base::Status (*each)(std::string_view, const Each<Item>&),
+int runListing(std::string_view relUrl, std::unique_ptr<ListFeed> (*feedFor)(Each<Item>),
                const std::vector<std::string>& header, Row row, const std::string& notice) {
-  auto answer = requestOrReport("GET", relUrl, {200});
-  if (!answer) return 1;
   table::Table table = newTable();
   bool empty = true;
   base::BackgroundQueue<Item> rows([&](Item&& item) { table.append(row(std::move(item))); });
-  const base::Status failed = each(answer->body, [&](Item&& item) {
+  const std::unique_ptr<ListFeed> feed = feedFor([&](Item&& item) {
     if (empty) table.setHeader(header);  // before the first row, which is not yet sent
     empty = false;
     rows.push(std::move(item));
   });
+  auto answer = requestOrReport("GET", relUrl, {200}, [&](std::string_view piece) { feed->feed(piece); });
+  if (!answer) return 1;
+  if (!answer->streamed) feed->feed(answer->body);
+  const base::Status failed = feed->finish();
   rows.finish();
   if (failed) return failedDecode(*failed);
   if (empty) table.append({notice});
 
-  std::string out = std::move(answer->body);
-  out.clear();
-  table.render(out);
-  out += '\n';
-  print(out);
+  printTable(table);
+  print("\n");
   return 0;
 }
 

@@ -14,10 +14,6 @@ text::WidthMode widthMode() {
 
 table::Table newTable() { return table::Table(widthMode()); }
 
-void printTable(const table::Table& table) {
-  std::string out;
-  table.render(out);
-  print(out);
-}
+void printTable(const table::Table& table) { table.render(print); }
 
 }  // namespace cmd

@@ -58,7 +58,8 @@ std::string traceHeaders(std::vector<std::pair<std::string, std::string>> header
 }  // namespace
 
 CallResult PXClient::call(std::string_view method, std::string_view relUrl,
-                          const PXClient* bodyContent, std::string_view contentType) const {
+                          const PXClient* bodyContent, std::string_view contentType,
+                          http::BodyStream* stream) const {
   if (!BaseUrl) return failure({kNoUrl});
   if (AuthToken.empty()) return failure({kNoToken});
 
@@ -75,6 +76,7 @@ CallResult PXClient::call(std::string_view method, std::string_view relUrl,
   request.headers = {{"Content-Type", contentType.empty() ? "text/plain" : std::string(contentType)},
                      {"Authorization", AuthToken}};
   request.userAgent = "px/" PX_VERSION;
+  if (!debug) request.stream = stream;
   trace("Request URL", url::toStringMasked(request.url, kMask));
   trace("Request method", request.method);
   trace("Request header", traceHeaders(request.headers));
@@ -84,7 +86,8 @@ CallResult PXClient::call(std::string_view method, std::string_view relUrl,
   if (!response) return failure(response.error());
   trace("Response code", std::to_string(response.value().status));
   trace("Response body", bodyContent ? std::string_view(kMask) : response.value().body);
-  return CallResult{std::move(response.value().body), response.value().status, std::nullopt};
+  return CallResult{std::move(response.value().body), response.value().status, std::nullopt,
+                    response.value().streamed};
 }
 
 }  // namespace cmd

@@ -23,6 +23,7 @@ struct CallResult {
   std::string body;
   int status = -1;
   base::Status error;
+  bool streamed = false;  // the body went to the stream given to `call`
 };
 
 struct PXClient {
@@ -42,9 +43,10 @@ struct PXClient {
   // Sends `method` to `relUrl` below the web-service root of BaseUrl with the
   // token, the content type and, as JSON body, `bodyContent` (the record
   // itself for the token request) or null. Traces the exchange when `debug`
-  // is on. Any status code is a success.
+  // is on. Any status code is a success. The answer's body may go to
+  // `stream` as it arrives, except when `debug` is on: the trace shows it.
   CallResult call(std::string_view method, std::string_view relUrl, const PXClient* bodyContent,
-                  std::string_view contentType) const;
+                  std::string_view contentType, http::BodyStream* stream = nullptr) const;
 };
 
 // The one client record of the run.

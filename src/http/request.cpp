@@ -59,7 +59,7 @@ base::Result<Response> send(const Request& request) {
     auto hop = transfer.value().perform(current, env);
     if (!hop) return failure(current.url, hop.error().message);
     if (!isRedirect(hop.value().status) || hop.value().location.empty()) {
-      return Response{hop.value().status, std::move(hop.value().body)};
+      return Response{hop.value().status, std::move(hop.value().body), hop.value().streamed};
     }
     const std::string& location = hop.value().location;
     auto target = url::parse(location);

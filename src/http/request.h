@@ -1,8 +1,9 @@
-// One HTTP exchange: a request sent, redirects followed, the whole answer
-// read into memory.
+// One HTTP exchange: a request sent, redirects followed, the answer read
+// into memory or handed on piece by piece as it arrives.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,17 +12,32 @@
 
 namespace http {
 
+// Takes the body of an answer as it arrives, instead of its being kept.
+class BodyStream {
+ public:
+  // Asked once, at the first piece of the body of an answer that is not a
+  // redirect (isRedirect): whether this answer's body goes here.
+  virtual bool takes(int status) = 0;
+  // The next piece of the body, decompressed.
+  virtual void piece(std::string_view data) = 0;
+
+ protected:
+  ~BodyStream() = default;
+};
+
 struct Request {
   std::string method;                                        // "GET", "POST", "PUT", ...
   url::Url url;                                              // absolute http or https URL
   std::vector<std::pair<std::string, std::string>> headers;  // in order; e.g. Content-Type, Authorization
   std::string body;                                          // sent with its Content-Length, also for GET
   std::string userAgent;                                     // sent as User-Agent
+  BodyStream* stream = nullptr;                              // optional: where the body may go
 };
 
 struct Response {
   int status = 0;
-  std::string body;  // whole body, decompressed
+  std::string body;       // whole body, decompressed; empty when streamed
+  bool streamed = false;  // the body went to the request's stream
 };
 
 // One exchange, redirects followed. On failure the error text is: the method

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -350,6 +351,70 @@ TEST(SendTest, CredentialsStayWithTheFirstHost) {
   EXPECT_FALSE(seen[1].has("Cookie"));
   EXPECT_EQ(seen[1].header("X-Keep"), "yes");
   EXPECT_EQ(seen[1].body, "null");
+}
+
+// Records what a stream is asked and given; takes the statuses it is told to.
+class Collector final : public BodyStream {
+ public:
+  explicit Collector(std::vector<int> taken) : taken_(std::move(taken)) {}
+  bool takes(int status) override {
+    asked.push_back(status);
+    return std::find(taken_.begin(), taken_.end(), status) != taken_.end();
+  }
+  void piece(std::string_view data) override { body += data; }
+
+  std::vector<int> asked;
+  std::string body;
+
+ private:
+  std::vector<int> taken_;
+};
+
+// The final answer's body goes to the stream, decompressed, when it takes
+// the status; a followed redirect's body never does, and a body the stream
+// does not take is kept as usual.
+TEST(SendTest, StreamedBodies) {
+  std::string large;
+  for (int i = 0; large.size() < (3u << 20); ++i) large += "<item>" + std::to_string(i) + "</item>\n";
+  TestServer server([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/moved") {
+      res.status = 302;
+      res.set_header("Location", "/large");
+      res.set_content("redirect body", "text/plain");
+    } else if (req.path == "/large") {
+      res.set_content(large, "application/xml");
+    } else if (req.path == "/zipped") {
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(gzip("unzipped text"), "text/plain");
+    } else {
+      res.status = 404;
+      res.set_content("not here", "text/plain");
+    }
+  });
+  struct Case {
+    const char* path;
+    std::vector<int> taken;
+    std::vector<int> asked;
+    bool streamed;
+    std::string body;  // what arrives where it goes
+  };
+  const Case cases[] = {
+      {"/moved", {200}, {200}, true, large},
+      {"/zipped", {200}, {200}, true, "unzipped text"},
+      {"/missing", {200}, {404}, false, "not here"},
+      {"/missing", {404}, {404}, true, "not here"},
+  };
+  for (const Case& c : cases) {
+    Collector collector(c.taken);
+    Request request = makeRequest("GET", server.base() + c.path);
+    request.stream = &collector;
+    auto result = send(request);
+    ASSERT_TRUE(result) << c.path << ": " << errorOf(result);
+    EXPECT_EQ(result.value().streamed, c.streamed) << c.path;
+    EXPECT_EQ(collector.asked, c.asked) << c.path;
+    EXPECT_TRUE((c.streamed ? collector.body : result.value().body) == c.body) << c.path;
+    EXPECT_TRUE((c.streamed ? result.value().body : collector.body).empty()) << c.path;
+  }
 }
 
 TEST(SendTest, RedirectToOtherSchemeFails) {

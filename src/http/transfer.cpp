@@ -11,6 +11,7 @@
 #include "http/ascii.h"
 #include "http/ca_settings.h"
 #include "http/proxy.h"
+#include "http/redirect.h"
 
 namespace http {
 
@@ -29,11 +30,15 @@ constexpr long kReadBufferSize = 256L << 10;
 // kReserveLimit; a compressed body only gives a first size) is reserved at
 // the first chunk; beyond that std::string grows its capacity geometrically,
 // so a large body costs a few reallocations, not one per chunk.
+// When the request has a stream that takes the answer, pieces go there instead.
 struct Sink {
   const CurlApi* api;
   CURL* handle;
+  BodyStream* stream;  // null when the body is kept
   std::string body;
-  bool full = false;  // the body no longer fit in memory
+  bool started = false;    // the first piece has come
+  bool streaming = false;  // pieces go to the stream
+  bool full = false;       // the body no longer fit in memory
 };
 
 // A large body is written once from end to end. Asking for huge pages for it (where the
@@ -51,18 +56,36 @@ void adviseHugePages(char* data, std::size_t size) {
 #endif
 }
 
+// At the first piece the headers are in and the status is known. The body
+// of an answer that is not a redirect may go to the stream (that of a
+// redirect without a target stays kept, as does every other one); a kept
+// one gets room for its declared length.
+void startBody(Sink& sink) {
+  sink.started = true;
+  long status = 0;
+  sink.api->easy_getinfo(sink.handle, CURLINFO_RESPONSE_CODE, &status);
+  if (sink.stream != nullptr && !isRedirect(static_cast<int>(status)) &&
+      sink.stream->takes(static_cast<int>(status))) {
+    sink.streaming = true;
+    return;
+  }
+  curl_off_t declared = -1;
+  sink.api->easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+  if (declared > 0) {
+    sink.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(declared, kReserveLimit)));
+    adviseHugePages(sink.body.data(), sink.body.capacity());
+  }
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* sinkPointer) {
   auto& sink = *static_cast<Sink*>(sinkPointer);
   try {
-    if (sink.body.empty()) {
-      curl_off_t declared = -1;
-      sink.api->easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
-      if (declared > 0) {
-        sink.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(declared, kReserveLimit)));
-        adviseHugePages(sink.body.data(), sink.body.capacity());
-      }
+    if (!sink.started) startBody(sink);
+    if (sink.streaming) {
+      sink.stream->piece(std::string_view(data, size * count));
+    } else {
+      sink.body.append(data, size * count);
     }
-    sink.body.append(data, size * count);
   } catch (...) {  // no exception may cross libcurl's C frames
     sink.full = true;
     return 0;
@@ -225,7 +248,7 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   }
 
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  Sink sink{api_, handle_, {}, false};
+  Sink sink{api_, handle_, request.stream, {}};
   HandshakeWatch watch{api_, handle_, std::nullopt, false};
   const std::string proxy = proxyFor(request.url, env);
   const CaSettings ca = caSettingsFor(env);
@@ -285,6 +308,7 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   api_->easy_getinfo(handle_, CURLINFO_REDIRECT_URL, &location);
   hop.status = static_cast<int>(status);
   hop.body = std::move(sink.body);
+  hop.streamed = sink.streaming;
   if (location != nullptr) hop.location = location;
   return hop;
 }

@@ -15,8 +15,9 @@ namespace http {
 // The answer to one request, redirects not yet looked at.
 struct Hop {
   int status = 0;
-  std::string body;      // whole, decompressed
-  std::string location;  // absolute target of a redirect answer, "" when none
+  std::string body;       // whole, decompressed; empty when streamed
+  std::string location;   // absolute target of a redirect answer, "" when none
+  bool streamed = false;  // the body went to the request's stream
 };
 
 // Owns one easy handle; it keeps its connections open between the requests
@@ -30,7 +31,9 @@ class Transfer {
   Transfer& operator=(Transfer&&) = delete;
   ~Transfer();
 
-  // Sends the request as it is and reads the whole answer. A failure carries
+  // Sends the request as it is and reads the whole answer (the body of one
+  // that is not a redirect goes to the request's stream if it takes it). A
+  // failure carries
   // only the reason; the caller knows method and URL. The request's headers
   // must have been checked (header_check.h).
   base::Result<Hop> perform(const Request& request, const Environment& env);

@@ -69,8 +69,23 @@ std::string Table::mergeText(const Row& row, std::size_t column) const {
   return joined;
 }
 
+namespace {
+constexpr std::size_t kRenderPiece = std::size_t{1} << 20;
+}  // namespace
+
 void Table::render(std::string& out) const {
   out.reserve(out.size() + estimatedSize());
+  renderInto(out, nullptr);
+}
+
+void Table::render(const std::function<void(std::string_view)>& write) const {
+  std::string piece;
+  piece.reserve(std::min(estimatedSize(), 2 * kRenderPiece));
+  renderInto(piece, &write);
+  if (!piece.empty()) write(piece);
+}
+
+void Table::renderInto(std::string& out, const std::function<void(std::string_view)>* flush) const {
   appendBorder(out);
   if (header_.cellCount > 0) {
     appendHeader(out);
@@ -91,6 +106,10 @@ void Table::render(std::string& out) const {
       previous.swap(current);
     }
     appendRow(out, row, blank);
+    if (flush != nullptr && out.size() >= kRenderPiece) {
+      (*flush)(out);
+      out.clear();
+    }
   }
   appendBorder(out);
 }

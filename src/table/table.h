@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ class Table {
   void append(std::vector<std::string> row);
   // Appends the whole table's text to `out` (ends with the bottom border's "\n").
   void render(std::string& out) const;
+  // Hands the table's text to `write` in pieces of about a megabyte, so that a
+  // large table is never in memory twice.
+  void render(const std::function<void(std::string_view)>& write) const;
 
  private:
   // A row's cells are cells_[firstCell ...]; every display line of theirs, the text itself
@@ -48,6 +52,9 @@ class Table {
   };
 
   Row layoutRow(const std::vector<std::string>& texts);
+  // Writes the table into `out`, handing it to `flush` (if any) and emptying
+  // it whenever it holds a piece's worth.
+  void renderInto(std::string& out, const std::function<void(std::string_view)>* flush) const;
   Line lineOf(const Row& row, std::size_t column, std::size_t x) const;
   std::string mergeText(const Row& row, std::size_t column) const;
   void appendBorder(std::string& out) const;

@@ -168,5 +168,28 @@ TEST(Table, RenderAppendsToExistingText) {
   EXPECT_EQ(out, "before\n+---+\n| x |\n+---+\n+---+\n| x |\n+---+\n");
 }
 
+// Written in pieces, a large table is the same text, and no piece holds much
+// more than a megabyte; merged cells stay blank across the pieces.
+TEST(Table, RenderInPieces) {
+  Table table(text::WidthMode::kNormal);
+  table.setHeader({"Name", "Group"});
+  table.setAutoMergeCells(true);
+  for (int i = 0; i < 80000; ++i) table.append({"server-" + std::to_string(i), "group-" + std::to_string(i / 3)});
+  std::string whole;
+  table.render(whole);
+  std::string joined;
+  std::size_t pieces = 0;
+  std::size_t largest = 0;
+  table.render([&](std::string_view piece) {
+    joined += piece;
+    ++pieces;
+    largest = std::max(largest, piece.size());
+  });
+  EXPECT_EQ(joined, whole);
+  EXPECT_GT(whole.size(), 2u << 20);
+  EXPECT_GE(pieces, 2u);
+  EXPECT_LT(largest, (1u << 20) + 1000);
+}
+
 }  // namespace
 }  // namespace table

@@ -47,7 +47,7 @@ class Decoder final : public Handler {
  public:
   Decoder(const Layout& layout, void* record) : root_{&layout, record} {}
 
-  base::Status startElement(std::string_view name, const Attributes& attributes, std::size_t) override {
+  base::Status startElement(std::string_view name, const Attributes& attributes) override {
     if (skipped_ > 0 || text_ != nullptr) {  // inside an unknown or a text element
       ++skipped_;
       return std::nullopt;
@@ -84,7 +84,7 @@ class Decoder final : public Handler {
     if (text_ != nullptr && skipped_ == 0) text_->append(text);
   }
 
-  base::Status endElement(std::size_t) override {
+  base::Status endElement() override {
     if (skipped_ > 0) {
       --skipped_;
       return std::nullopt;
@@ -128,6 +128,19 @@ class Decoder final : public Handler {
 };
 
 }  // namespace
+
+class RecordDecoding::State {
+ public:
+  State(const Layout& layout, void* record) : decoder(layout, record), reader(decoder) {}
+  Decoder decoder;
+  Reader reader;
+};
+
+RecordDecoding::RecordDecoding(const Layout& layout, void* record)
+    : state_(std::make_unique<State>(layout, record)) {}
+RecordDecoding::~RecordDecoding() = default;
+void RecordDecoding::feed(std::string_view piece) { state_->reader.feed(piece); }
+base::Status RecordDecoding::finish() { return state_->reader.finish(); }
 
 base::Status decodeRecord(std::string_view body, const Layout& layout, void* record) {
   Decoder decoder(layout, record);

@@ -2,6 +2,7 @@
 // layout.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "base/result.h"
@@ -15,5 +16,21 @@ namespace xml::detail {
 // same record, and a repeated scalar keeps its last value. Loose character
 // data and unmatched attributes are ignored.
 base::Status decodeRecord(std::string_view body, const Layout& layout, void* record);
+
+// The same for a document that arrives in pieces: feed() each, then finish().
+class RecordDecoding {
+ public:
+  RecordDecoding(const Layout& layout, void* record);
+  ~RecordDecoding();
+  RecordDecoding(const RecordDecoding&) = delete;
+  RecordDecoding& operator=(const RecordDecoding&) = delete;
+
+  void feed(std::string_view piece);
+  base::Status finish();
+
+ private:
+  class State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace xml::detail

@@ -52,17 +52,19 @@ struct ParserFree {
   void operator()(XML_Parser p) const { XML_ParserFree(p); }
 };
 
+}  // namespace
+
 // One reading of one document: owns the expat parser and the stack of open
 // element names (kept to name both tags of a mismatch).
-class Reading {
+class Reader::Reading {
  public:
-  Reading(std::string_view body, Handler& handler) : body_(body), handler_(handler) {}
-
-  base::Status run() {
-    if (startsAsUtf16(body_)) return base::Error{"XML syntax error on line 1: unsupported encoding \"UTF-16\""};
+  explicit Reading(Handler& handler) : handler_(handler) {
     // The encoding is fixed: a declared one never switches the decoding.
     parser_.reset(XML_ParserCreate("UTF-8"));
-    if (!parser_) return base::Error{"XML reader: out of memory"};
+    if (!parser_) {
+      stopWith(base::Error{"XML reader: out of memory"});
+      return;
+    }
     XML_Parser p = parser_.get();
     XML_SetUserData(p, this);
     XML_SetXmlDeclHandler(p, onDeclaration);
@@ -73,38 +75,88 @@ class Reading {
     XML_SetDefaultHandler(p, onOther);
     XML_SetSkippedEntityHandler(p, onSkippedEntity);
     XML_SetExternalEntityRefHandler(p, onExternalEntity);
+  }
 
-    // expat copies what it is given into a buffer of its own: small pieces
-    // keep that buffer small and warm instead of as large as the body. A
-    // token longer than a piece (a huge comment, attribute value or stray
-    // text) is scanned again from its start with every new piece, so while a
-    // piece brings no event at all the next one is twice as large: the
-    // rescans then add up to a few times the token, not its square.
-    constexpr std::size_t kChunk = std::size_t{64} << 10;
-    constexpr std::size_t kMaxChunk = std::size_t{1} << 30;  // XML_Parse takes an int
-    std::size_t chunk = kChunk;
-    std::size_t offset = 0;
-    XML_Status status = XML_STATUS_OK;
-    do {
-      const std::size_t size = std::min(chunk, body_.size() - offset);
-      const bool last = offset + size == body_.size();
-      const std::size_t eventsBefore = events_;
-      status = XML_Parse(p, body_.data() + offset, static_cast<int>(size), last ? XML_TRUE : XML_FALSE);
-      offset += size;
-      chunk = events_ == eventsBefore ? std::min(chunk * 2, kMaxChunk) : kChunk;
-    } while (status == XML_STATUS_OK && offset < body_.size());
+  void feed(std::string_view data) {
+    if (stopped_) return;
+    if (!encodingChecked_) {
+      // The first two bytes decide: wait for them.
+      std::string start = pending_;  // fewer than two bytes
+      start.append(data.substr(0, 2 - start.size()));
+      if (start.size() < 2) {
+        pending_ = std::move(start);
+        return;
+      }
+      if (!checkEncoding(start)) return;
+    }
+    // expat copies what it is given into a buffer of its own: pieces of
+    // kChunk keep that buffer small and warm instead of as large as a whole
+    // body. An unfinished token (a huge comment, attribute value or stray
+    // text, or just a tag cut by the end of a piece) is read again from its
+    // start with the next input; so a piece is never smaller than what expat
+    // holds unread, and smaller input waits in pending_ until there is that
+    // much. The re-reading then adds up to a few times the input, never its
+    // square, however the pieces arrive.
+    while (!data.empty() && !stopped_) {
+      if (pending_.empty() && data.size() >= unread_) {
+        const std::string_view piece = data.substr(0, std::max(kChunk, unread_));
+        data.remove_prefix(piece.size());
+        parse(piece, false);
+        continue;
+      }
+      const std::size_t take = std::min(data.size(), unread_ - pending_.size());
+      pending_.append(data.substr(0, take));
+      data.remove_prefix(take);
+      if (pending_.size() < unread_) return;
+      const std::string piece = std::move(pending_);
+      pending_.clear();
+      parse(piece, false);
+    }
+  }
 
+  base::Status finish() {
+    if (!encodingChecked_ && !checkEncoding(pending_)) return error_;
+    if (!stopped_) parse(pending_, true);
+    pending_.clear();
     if (error_) return error_;
     if (finished_) return std::nullopt;
     return expatFailure();
   }
 
  private:
+  static constexpr std::size_t kChunk = std::size_t{64} << 10;
+  static constexpr std::size_t kMaxPiece = std::size_t{1} << 30;  // XML_Parse takes an int
+
   static Reading& self(void* userData) { return *static_cast<Reading*>(userData); }
+
+  // expat reads UTF-16 when the first two bytes say so, whatever encoding it
+  // was told to use: such a document is refused before expat sees it.
+  bool checkEncoding(std::string_view start) {
+    encodingChecked_ = true;
+    if (!startsAsUtf16(start)) return true;
+    stopWith(base::Error{"XML syntax error on line 1: unsupported encoding \"UTF-16\""});
+    return false;
+  }
+
+  void parse(std::string_view piece, bool last) {
+    if (piece.size() > kMaxPiece) {
+      parse(piece.substr(0, kMaxPiece), false);
+      if (stopped_) return;
+      piece.remove_prefix(kMaxPiece);
+    }
+    const XML_Status status =
+        XML_Parse(parser_.get(), piece.data(), static_cast<int>(piece.size()), last ? XML_TRUE : XML_FALSE);
+    fed_ += piece.size();
+    // Between calls expat's position is the start of the token it has not
+    // finished: everything from there on is read again.
+    const XML_Index position = XML_GetCurrentByteIndex(parser_.get());
+    unread_ = position < 0 ? fed_ : fed_ - std::min(fed_, static_cast<std::size_t>(position));
+    // An error of expat's own ends the reading; its message is made at the end.
+    if (status == XML_STATUS_ERROR) stopped_ = true;
+  }
 
   static void XMLCALL onDeclaration(void* userData, const XML_Char* version, const XML_Char* encoding, int) {
     Reading& r = self(userData);
-    ++r.events_;
     if (version != nullptr && std::string_view(version) != "1.0") {
       r.fail(std::string("unsupported version \"") + version + "\"");
     } else if (encoding != nullptr && !equalsIgnoringCase(encoding, "UTF-8")) {
@@ -114,7 +166,6 @@ class Reading {
 
   static void XMLCALL onStart(void* userData, const XML_Char* name, const XML_Char** attributes) {
     Reading& r = self(userData);
-    ++r.events_;
     if (r.stopped_) return;
     if (r.starts_.size() == kMaxDepth) {
       return r.fail("document nested too deeply (more than " + std::to_string(kMaxDepth) + " levels)");
@@ -129,17 +180,15 @@ class Reading {
     r.starts_.push_back(r.names_.size());
     r.names_.append(qualified);
     r.started_ = true;
-    r.stopOnFailure(r.handler_.startElement(localName(qualified), Attributes(attributes), r.currentOffset()));
+    r.stopOnFailure(r.handler_.startElement(localName(qualified), Attributes(attributes)));
   }
 
   static void XMLCALL onEnd(void* userData, const XML_Char*) {
     Reading& r = self(userData);
-    ++r.events_;
     if (r.stopped_) return;
     r.names_.resize(r.starts_.back());
     r.starts_.pop_back();
-    const std::string_view tag = r.currentEvent();
-    r.stopOnFailure(r.handler_.endElement(static_cast<std::size_t>(tag.data() - r.body_.data()) + tag.size()));
+    r.stopOnFailure(r.handler_.endElement());
     if (!r.stopped_ && r.starts_.empty()) {
       r.finished_ = true;
       r.stopped_ = true;
@@ -149,11 +198,10 @@ class Reading {
 
   static void XMLCALL onCharacters(void* userData, const XML_Char* text, int length) {
     Reading& r = self(userData);
-    ++r.events_;
     if (!r.stopped_) r.handler_.characters(std::string_view(text, static_cast<std::size_t>(length)));
   }
 
-  static void XMLCALL onOther(void* userData, const XML_Char*, int) { ++self(userData).events_; }
+  static void XMLCALL onOther(void*, const XML_Char*, int) {}
 
   static void XMLCALL onSkippedEntity(void* userData, const XML_Char* name, int isParameterEntity) {
     self(userData).fail(std::string("undefined entity ") + (isParameterEntity ? "%" : "&") + name + ";");
@@ -162,20 +210,26 @@ class Reading {
   static int XMLCALL onExternalEntity(XML_Parser p, const XML_Char*, const XML_Char*, const XML_Char*,
                                       const XML_Char*) {
     Reading& r = self(XML_GetUserData(p));
-    const std::string_view at = r.body_.substr(r.currentOffset());
+    const std::string_view at = r.rest();
     r.fail("undefined entity " + std::string(at.substr(0, at.find(';') + 1)));
     return XML_STATUS_ERROR;
   }
 
-  std::size_t currentOffset() const {
-    const XML_Index index = XML_GetCurrentByteIndex(parser_.get());
-    return index < 0 ? body_.size() : std::min(static_cast<std::size_t>(index), body_.size());
+  // The input from the position expat reports (the current event, or where
+  // it found an error) to the end of what it holds. expat keeps the whole
+  // token being read, so this begins with all of the current event.
+  std::string_view rest() const {
+    int offset = 0;
+    int size = 0;
+    const char* buffer = XML_GetInputContext(parser_.get(), &offset, &size);
+    if (buffer == nullptr || offset < 0 || size < offset) return {};
+    return std::string_view(buffer + offset, static_cast<std::size_t>(size - offset));
   }
 
   // The raw bytes of the event being reported.
   std::string_view currentEvent() const {
     const int count = XML_GetCurrentByteCount(parser_.get());
-    return body_.substr(currentOffset(), static_cast<std::size_t>(std::max(count, 0)));
+    return rest().substr(0, static_cast<std::size_t>(std::max(count, 0)));
   }
 
   std::string syntaxError(std::string_view reason) const {
@@ -196,7 +250,7 @@ class Reading {
     if (stopped_) return;
     error_ = std::move(error);
     stopped_ = true;
-    XML_StopParser(parser_.get(), XML_FALSE);
+    if (parser_) XML_StopParser(parser_.get(), XML_FALSE);
   }
 
   // The message for an error that expat found itself.
@@ -213,7 +267,7 @@ class Reading {
         return base::Error{syntaxError("unexpected EOF")};
       case XML_ERROR_TAG_MISMATCH: {
         // The error position is at the end tag's name, just after "</".
-        std::string_view closing = body_.substr(currentOffset());
+        std::string_view closing = rest();
         closing = closing.substr(0, closing.find_first_of(" \t\r\n>"));
         const std::string_view open = std::string_view(names_).substr(starts_.empty() ? 0 : starts_.back());
         return base::Error{syntaxError("element <" + std::string(open) + "> closed by </" +
@@ -222,7 +276,7 @@ class Reading {
       case XML_ERROR_UNDEFINED_ENTITY: {
         // The position is at the reference or at the start tag holding it;
         // references before it in that tag are valid ones.
-        const std::string_view bad = undeclaredReference(body_.substr(currentOffset()));
+        const std::string_view bad = undeclaredReference(rest());
         if (bad.empty()) break;
         return base::Error{syntaxError("undefined entity " + std::string(bad))};
       }
@@ -233,20 +287,29 @@ class Reading {
     return base::Error{syntaxError(text != nullptr ? text : "unknown error")};
   }
 
-  std::string_view body_;
   Handler& handler_;
   std::unique_ptr<XML_ParserStruct, ParserFree> parser_;
+  std::string pending_;             // input not yet given to expat
+  std::size_t fed_ = 0;             // bytes given to expat so far
+  std::size_t unread_ = 0;          // of those, what expat will read again
   std::string names_;               // open element names, end to end
   std::vector<std::size_t> starts_;  // where each open name begins in names_
   base::Status error_;
+  bool encodingChecked_ = false;  // the first two bytes have been looked at
   bool started_ = false;   // the first element has begun
   bool finished_ = false;  // the first element has ended
-  bool stopped_ = false;   // no further events are reported
-  std::size_t events_ = 0;  // calls from expat so far, to see a piece bring none
+  bool stopped_ = false;   // no further input is read, no further events are reported
 };
 
-}  // namespace
+Reader::Reader(Handler& handler) : reading_(std::make_unique<Reading>(handler)) {}
+Reader::~Reader() = default;
+void Reader::feed(std::string_view piece) { reading_->feed(piece); }
+base::Status Reader::finish() { return reading_->finish(); }
 
-base::Status read(std::string_view body, Handler& handler) { return Reading(body, handler).run(); }
+base::Status read(std::string_view body, Handler& handler) {
+  Reader reader(handler);
+  reader.feed(body);
+  return reader.finish();
+}
 
 }  // namespace xml

@@ -10,6 +10,8 @@
 //   - at most kMaxDepth elements may be open at once;
 //   - reading ends at the first element's end tag: what follows it is never
 //     looked at.
+// A document may be read whole (read) or as it arrives, piece by piece
+// (Reader); pieces may split it anywhere, the result is the same.
 // Failures: "EOF" for a document without any element; otherwise
 // "XML syntax error on line N: <reason>", where a document that ends inside
 // an element gives "unexpected EOF" and mismatched tags give
@@ -17,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "base/result.h"
@@ -49,23 +52,39 @@ class Attributes {
 
 // Receives the content of the first element, in document order. A failure
 // returned by a handler stops the reading and becomes its result unchanged.
-// Offsets are byte positions in the body.
 class Handler {
  public:
-  // `begin`: where the start tag begins.
-  virtual base::Status startElement(std::string_view localName, const Attributes& attributes,
-                                    std::size_t begin) = 0;
+  virtual base::Status startElement(std::string_view localName, const Attributes& attributes) = 0;
   // Character data, in pieces of any size (CDATA sections included, line ends
   // as "\n"); comments and processing instructions are not reported.
   virtual void characters(std::string_view text) = 0;
-  // `end`: just past the end tag (or past the tag of an empty element).
-  virtual base::Status endElement(std::size_t end) = 0;
+  virtual base::Status endElement() = 0;
 
  protected:
   ~Handler() = default;
 };
 
-// Reads `body` and reports its first element to `handler`.
+// Reads one document that arrives in pieces: feed() each piece in order,
+// then finish() gives the result. `handler` must outlive the reader.
+class Reader {
+ public:
+  explicit Reader(Handler& handler);
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  // Reads the next piece (the handler may be called from here). Once the
+  // first element has ended or the reading failed, pieces are not looked at.
+  void feed(std::string_view piece);
+  // The document has ended: the result of the whole reading.
+  base::Status finish();
+
+ private:
+  class Reading;
+  std::unique_ptr<Reading> reading_;
+};
+
+// Reads a whole document and reports its first element to `handler`.
 base::Status read(std::string_view body, Handler& handler);
 
 }  // namespace xml

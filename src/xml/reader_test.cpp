@@ -12,8 +12,7 @@ namespace {
 // data (adjacent pieces joined), "</>". An element named "fail" is refused.
 class Recorder final : public Handler {
  public:
-  base::Status startElement(std::string_view name, const Attributes& attributes, std::size_t begin) override {
-    spans.push_back(begin);
+  base::Status startElement(std::string_view name, const Attributes& attributes) override {
     ++starts;
     if (name == "fail") return base::Error{"refused by handler"};
     closeText();
@@ -27,8 +26,7 @@ class Recorder final : public Handler {
     inText_ = true;
     log += text;
   }
-  base::Status endElement(std::size_t end) override {
-    spans.push_back(end);
+  base::Status endElement() override {
     closeText();
     log += "</>";
     return std::nullopt;
@@ -36,7 +34,6 @@ class Recorder final : public Handler {
 
   std::string log;
   int starts = 0;
-  std::vector<std::size_t> spans;  // the offsets given, in order
 
  private:
   void closeText() {
@@ -46,11 +43,22 @@ class Recorder final : public Handler {
   bool inText_ = false;
 };
 
-// The events, or "error: " and the message.
-std::string readAll(std::string_view body) {
-  Recorder recorder;
-  base::Status status = read(body, recorder);
+std::string outcome(const Recorder& recorder, const base::Status& status) {
   return status ? "error: " + status->message : recorder.log;
+}
+
+// The events, or "error: " and the message, of `body` read whole; the same
+// document fed in pieces of every size from 1 to 9 bytes must give the same.
+std::string readAll(std::string_view body) {
+  Recorder whole;
+  const std::string result = outcome(whole, read(body, whole));
+  for (std::size_t size = 1; size <= 9; ++size) {
+    Recorder recorder;
+    Reader reader(recorder);
+    for (std::size_t at = 0; at < body.size(); at += size) reader.feed(body.substr(at, size));
+    EXPECT_EQ(outcome(recorder, reader.finish()), result) << "pieces of " << size << " bytes: " << body;
+  }
+  return result;
 }
 
 const char kXhtmlDoctype[] =
@@ -140,13 +148,6 @@ TEST(XmlReaderTest, Failures) {
       {std::string("\0<\0a\0/\0>", 8), "XML syntax error on line 1: unsupported encoding \"UTF-16\""},
   };
   for (const Case& c : cases) EXPECT_EQ(readAll(c.body), "error: " + c.want) << c.body;
-}
-
-TEST(XmlReaderTest, Offsets) {
-  Recorder recorder;
-  ASSERT_FALSE(read("<a>x<b/><c></c >  </a>trailing", recorder));
-  // a begins, b begins and ends, c begins and ends, a ends.
-  EXPECT_EQ(recorder.spans, (std::vector<std::size_t>{0, 4, 8, 8, 16, 22}));
 }
 
 TEST(XmlReaderTest, HandlerFailureStopsReading) {

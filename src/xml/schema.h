@@ -154,6 +154,20 @@ class Schema {
   std::shared_ptr<detail::Layout> layout_;
 };
 
+// Decodes a document that arrives in pieces into `out`, which should start
+// empty: feed() each piece in order, then finish() gives what decode() would
+// have given for the whole. Schema and record must outlive the decoding.
+template <class T>
+class Decoding {
+ public:
+  Decoding(const Schema<T>& schema, T& out) : decoding_(schema.layout(), &out) {}
+  void feed(std::string_view piece) { decoding_.feed(piece); }
+  base::Status finish() { return decoding_.finish(); }
+
+ private:
+  detail::RecordDecoding decoding_;
+};
+
 // Decodes the first element of `body` into `out`, which should start empty.
 // On failure `out` may be partly filled and the message says what was wrong.
 template <class T>
