@@ -1,13 +1,16 @@
 // Hands values from the thread that makes them to a second thread that
 // consumes them, in order, so that making and consuming overlap on two cores.
 //
-//   base::BackgroundQueue<Item> queue([&](Item&& item) { use(std::move(item)); });
+//   base::BackgroundQueue<Item> queue([&](Item& item) { use(item); });
 //   for (...) queue.push(make());
 //   queue.finish();  // every item has been used when this returns
 //
 // Values travel in batches, so the threads meet once per batch and not once
 // per value; at most a few batches wait at any time, so a fast maker cannot
-// pile up its values in memory. When no thread can be started, push()
+// pile up its values in memory. Used batches travel back and are destroyed in
+// the maker's thread: memory the maker allocated is freed where it can reuse
+// it, instead of the maker taking fresh memory for every value while the
+// consumer's thread frees the old. When no thread can be started, push()
 // consumes each value at once, in the caller's thread.
 #pragma once
 
@@ -26,7 +29,7 @@ namespace base {
 template <class T>
 class BackgroundQueue {
  public:
-  explicit BackgroundQueue(std::function<void(T&&)> consume, std::size_t batchSize = 256,
+  explicit BackgroundQueue(std::function<void(T&)> consume, std::size_t batchSize = 256,
                            std::size_t maxWaiting = 8)
       : consume_(std::move(consume)), batchSize_(batchSize), maxWaiting_(maxWaiting) {
     try {
@@ -42,7 +45,7 @@ class BackgroundQueue {
 
   void push(T value) {
     if (!thread_.joinable()) {
-      consume_(std::move(value));
+      consume_(value);
       return;
     }
     batch_.push_back(std::move(value));
@@ -60,19 +63,28 @@ class BackgroundQueue {
     }
     changed_.notify_all();
     thread_.join();
+    used_.clear();
   }
 
  private:
   void send() {
-    std::vector<T> full;
-    full.reserve(batchSize_);
-    std::swap(full, batch_);
+    std::deque<std::vector<T>> used;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [this] { return waiting_.size() < maxWaiting_; });
-      waiting_.push_back(std::move(full));
+      waiting_.push_back(std::move(batch_));
+      used.swap(used_);
     }
     changed_.notify_all();
+    // The values the consumer is done with are destroyed here, in the
+    // producer's thread; the room of one of their batches takes the next.
+    if (used.empty()) {
+      batch_ = std::vector<T>();
+      batch_.reserve(batchSize_);
+    } else {
+      batch_ = std::move(used.back());
+      batch_.clear();
+    }
   }
 
   void run() {
@@ -86,17 +98,20 @@ class BackgroundQueue {
         waiting_.pop_front();
       }
       changed_.notify_all();
-      for (T& value : batch) consume_(std::move(value));
+      for (T& value : batch) consume_(value);
+      std::lock_guard<std::mutex> lock(mutex_);
+      used_.push_back(std::move(batch));
     }
   }
 
-  std::function<void(T&&)> consume_;
+  std::function<void(T&)> consume_;
   const std::size_t batchSize_;
   const std::size_t maxWaiting_;
   std::vector<T> batch_;  // being filled by the producer
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::vector<T>> waiting_;  // sent, not yet taken by the consumer
+  std::deque<std::vector<T>> used_;     // consumed, to be destroyed by the producer
   bool closed_ = false;
   std::thread thread_;  // last: started once everything above exists
 };

@@ -24,7 +24,7 @@ TEST(BackgroundQueueTest, ConsumesEveryValueInOrderOnAnotherThread) {
     std::atomic<bool> elsewhere{true};
     const std::thread::id producer = std::this_thread::get_id();
     BackgroundQueue<std::unique_ptr<std::string>> queue(
-        [&](std::unique_ptr<std::string>&& value) {
+        [&](std::unique_ptr<std::string>& value) {
           if (std::this_thread::get_id() == producer) elsewhere = false;
           seen.push_back(*value);
         },
@@ -45,7 +45,7 @@ TEST(BackgroundQueueTest, ConsumesEveryValueInOrderOnAnotherThread) {
 TEST(BackgroundQueueTest, DestructionFinishes) {
   std::vector<int> seen;
   {
-    BackgroundQueue<int> queue([&](int&& value) { seen.push_back(value); }, 3);
+    BackgroundQueue<int> queue([&](int& value) { seen.push_back(value); }, 3);
     for (int i = 0; i < 10; ++i) queue.push(i);
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));

@@ -21,14 +21,13 @@ namespace cmd {
 //
 // A long list is never in memory whole: the body is decoded as it arrives,
 // and each entry goes to a second thread, which makes its row and lays it
-// out while the next entries are read (a `row` taking the entry by value
-// moves its texts into the row and frees the rest).
+// out while the next entries are read.
 template <class Item, class Row>
 int runListing(std::string_view relUrl, std::unique_ptr<ListFeed> (*feedFor)(Each<Item>),
                const std::vector<std::string>& header, Row row, const std::string& notice) {
   table::Table table = newTable();
   bool empty = true;
-  base::BackgroundQueue<Item> rows([&](Item&& item) { table.append(row(std::move(item))); });
+  base::BackgroundQueue<Item> rows([&](const Item& item) { table.append(row(item)); });
   const std::unique_ptr<ListFeed> feed = feedFor([&](Item&& item) {
     if (empty) table.setHeader(header);  // before the first row, which is not yet sent
     empty = false;
