@@ -49,7 +49,7 @@ base::Status addFlag(std::string_view line, std::vector<FlagEntry>* out) {
   std::string_view body = trimLeft(line);
   if (!body.starts_with("-")) {
     if (out->empty()) return unexpected(line);
-    out->back().usage += "\n" + std::string(body);
+    out->back().usage.append("\n").append(body);
     return std::nullopt;
   }
   std::size_t gap = body.find("   ");

@@ -56,7 +56,9 @@ base::Result<std::string> runProgram(const std::vector<std::string>& argv) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return base::Error{"\"" + describe(argv) + "\" failed (wait status " + std::to_string(status) + ")"};
+    std::string message = "\"";
+    message.append(describe(argv)).append("\" failed (wait status ").append(std::to_string(status)).append(")");
+    return base::Error{message};
   }
   return out;
 }

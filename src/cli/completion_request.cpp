@@ -130,7 +130,7 @@ int answerCompletionRequest(Run& run, const Args& words, bool descriptions) {
   for (const std::string& candidate : answer.completions.candidates) {
     text += candidateLine(candidate, descriptions) + "\n";
   }
-  text += ":" + std::to_string(answer.completions.directive) + "\n";
+  text.append(":").append(std::to_string(answer.completions.directive)).append("\n");
   writeText(run.out(), text);
   writeText(run.err(), "Completion ended with directive: " + directiveText(answer.completions.directive) + "\n");
   return 0;

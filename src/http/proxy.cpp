@@ -112,7 +112,7 @@ bool entryMatches(std::string_view entry, const std::string& host, const std::st
   if (name.substr(0, 2) == "*.") name.remove_prefix(1);
   if (name.empty()) return false;
   if (name[0] == '.') return endsWith(host, name);
-  return host == name || endsWith(host, "." + std::string(name));
+  return host == name || (host.size() > name.size() && host[host.size() - name.size() - 1] == '.' && endsWith(host, name));
 }
 
 bool bypassed(std::string_view noProxy, const std::string& host, const std::string& port) {

@@ -41,7 +41,7 @@ std::string compose(const Url& u, const std::string_view* mask) {
     out += path;
   }
   if (u.ForceQuery || !u.RawQuery.empty()) out += "?" + u.RawQuery;
-  if (!u.Fragment.empty()) out += "#" + escapedForm(u.Fragment, u.RawFragment, Part::Fragment);
+  if (!u.Fragment.empty()) out.append("#").append(escapedForm(u.Fragment, u.RawFragment, Part::Fragment));
   return out;
 }
 
