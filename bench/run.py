@@ -158,12 +158,15 @@ def measure_listing(build_dir, px, sizes, runs, figures):
         px_wall, pipe_wall = median(r["px"][0], 0), median(r["pipe"], 0)
         ratio = px_wall / pipe_wall
         figures.add("listing", f"listServers, {r['size']:,} servers ({r['bytes'] / 1e6:.1f} MB)",
-                    f"{px_wall * 1e3:.0f} ms", f"{pipe_wall * 1e3:.0f} ms (curl | xmllint)", f"{ratio:.2f}",
+                    f"{px_wall * 1e3:.0f} ms", f"{pipe_wall * 1e3:.0f} ms (curl + xmllint)", f"{ratio:.2f}",
                     "<= 1.2x pipe", ratio <= 1.2)
+        # The memory goal is set for the large document; on small ones the libraries and
+        # start-up (some 14 MB, as for curl and xmllint) outweigh it.
         peak = median(r["px"][0], 1)
+        large = r["size"] >= 100000
         figures.add("listing", f"peak memory, {r['size']:,} servers", f"{peak / 1e6:.1f} MB",
-                    f"{r['bytes'] / 1e6:.1f} MB (document)", f"{peak / r['bytes']:.2f}", "< 3x document",
-                    peak < 3 * r["bytes"] or r["size"] < 100000)
+                    f"{r['bytes'] / 1e6:.1f} MB (document)", f"{peak / r['bytes']:.2f}",
+                    "< 3x document" if large else "(figure)", peak < 3 * r["bytes"] if large else None)
         per_server.append((r["size"], px_wall / r["size"]))
     if len(per_server) >= 2:
         # Linear: the cost per server at the largest size is not above that at the one before it
