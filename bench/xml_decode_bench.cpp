@@ -1,5 +1,6 @@
-// Decoding speed of a large list document: 100,000 records in about 60 MB,
-// decoded through xml::Schema. Prints the best of several runs in MB/s.
+// Decoding speed of a large server list: 100,000 servers in about 60 MB,
+// decoded as px decodes it (cmd::decodeServers on xml::Schema). Prints the
+// best of several runs in MB/s.
 //
 //   xml_decode_bench [records] [runs]
 
@@ -10,62 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "xml/schema.h"
+#include "cmd/inventory.h"
 
 namespace {
-
-struct Property {
-  std::int32_t id = 0;
-  std::string key;
-  std::string value;
-};
-
-struct Extra {
-  std::int16_t id = 0;
-  std::string data;
-};
-
-struct Machine {
-  std::string store;
-  std::string displayName;
-  std::vector<Property> properties;
-  std::string hostName;
-  std::vector<std::string> hostNames;
-  std::int32_t lock = 0;
-  std::optional<Extra> extra;
-  std::string product;
-  bool enabled = false;
-  std::string version;
-};
-
-struct Machines {
-  std::vector<Machine> machine;
-};
-
-const xml::Schema<Machines>& machinesSchema() {
-  static const auto property = xml::Schema<Property>()
-                                   .int32("id", &Property::id)
-                                   .text("key", &Property::key)
-                                   .text("value", &Property::value);
-  static const auto extra = xml::Schema<Extra>().int16("id", &Extra::id).text("pluginData", &Extra::data);
-  static const auto machine = xml::Schema<Machine>()
-                                  .text("buildStore", &Machine::store)
-                                  .text("displayname", &Machine::displayName)
-                                  .recordList("environmentProperties", &Machine::properties, property)
-                                  .text("hostname", &Machine::hostName)
-                                  .textList("hostnames", &Machine::hostNames)
-                                  .int32("optlock", &Machine::lock)
-                                  .record("pluginDataSet", &Machine::extra, extra)
-                                  .text("product", &Machine::product)
-                                  .boolean("serverEnabled", &Machine::enabled)
-                                  .text("version", &Machine::version);
-  static const auto schema = xml::Schema<Machines>().recordList("Server", &Machines::machine, machine);
-  return schema;
-}
 
 // About 600 bytes a record, with an unknown element to skip and some
 // references and CDATA on the way.
@@ -113,18 +63,18 @@ int main(int argc, char** argv) {
   double bestWall = 1e30;
   double bestCpu = 1e30;
   for (int run = 0; run < runs; ++run) {
-    Machines out;
+    cmd::Servers out;
     const double cpuStart = threadSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
-    const base::Status status = xml::decode(body, machinesSchema(), out);
+    const base::Status status = cmd::decodeServers(body, out);
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
     const double cpu = threadSeconds() - cpuStart;
     if (status) {
       std::fprintf(stderr, "decode failed: %s\n", status->message.c_str());
       return 1;
     }
-    if (out.machine.size() != static_cast<std::size_t>(records) ||
-        (records > 0 && (out.machine.back().hostNames.size() != 2 || !out.machine.back().extra))) {
+    if (out.Server.size() != static_cast<std::size_t>(records) ||
+        (records > 0 && (out.Server.back().Hostnames.size() != 2 || !out.Server.back().PluginDataSet))) {
       std::fprintf(stderr, "decode gave a wrong result\n");
       return 1;
     }

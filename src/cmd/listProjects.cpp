@@ -12,8 +12,8 @@ std::vector<std::string> projectRow(const Project& project) {
 
 int runListProjects(cli::Command&, const cli::Args&) {
   print("\n");
-  return runListing("project/list", projectFeed, {"Name", "Description"},
-                    projectRow, "No projects available to show");
+  return runListing("project/list", projectFeed, {"Name", "Description"}, projectRow,
+                    "No projects available to show");
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ constexpr auto kHandshakeLimit = std::chrono::seconds(10);
 constexpr curl_off_t kReserveLimit = curl_off_t{1} << 30;
 constexpr long kReadBufferSize = 256L << 10;
 
-// Collects the answer body. Room for a declared Content-Length (up to
+// Collects the answer body, or hands it to the request's stream when that
+// takes the answer. Room for a declared Content-Length of a kept body (up to
 // kReserveLimit; a compressed body only gives a first size) is reserved at
 // the first chunk; beyond that std::string grows its capacity geometrically,
 // so a large body costs a few reallocations, not one per chunk.
-// When the request has a stream that takes the answer, pieces go there instead.
 struct Sink {
   const CurlApi* api;
   CURL* handle;

@@ -142,9 +142,4 @@ RecordDecoding::~RecordDecoding() = default;
 void RecordDecoding::feed(std::string_view piece) { state_->reader.feed(piece); }
 base::Status RecordDecoding::finish() { return state_->reader.finish(); }
 
-base::Status decodeRecord(std::string_view body, const Layout& layout, void* record) {
-  Decoder decoder(layout, record);
-  return read(body, decoder);
-}
-
 }  // namespace xml::detail

@@ -10,14 +10,12 @@
 
 namespace xml::detail {
 
-// Decodes the first element of `body` into `record`, the object `layout`
-// describes. Child elements are matched by local name: unknown ones are
+// Decodes the first element of a document into `record`, the object
+// `layout` describes; the document arrives in pieces: feed() each, then
+// finish(). Child elements are matched by local name: unknown ones are
 // skipped whole, list elements append, repeated record elements fill the
 // same record, and a repeated scalar keeps its last value. Loose character
 // data and unmatched attributes are ignored.
-base::Status decodeRecord(std::string_view body, const Layout& layout, void* record);
-
-// The same for a document that arrives in pieces: feed() each, then finish().
 class RecordDecoding {
  public:
   RecordDecoding(const Layout& layout, void* record);

@@ -172,7 +172,9 @@ class Decoding {
 // On failure `out` may be partly filled and the message says what was wrong.
 template <class T>
 base::Status decode(std::string_view body, const Schema<T>& schema, T& out) {
-  return detail::decodeRecord(body, schema.layout(), &out);
+  Decoding<T> decoding(schema, out);
+  decoding.feed(body);
+  return decoding.finish();
 }
 
 }  // namespace xml
