@@ -89,11 +89,13 @@ const xml::Schema<Environment>& environmentSchema() {
 }
 
 // A document that is one list of `element` entries, decoded as it arrives.
+// Stray text before the list element is passed over.
 template <class Item>
 class SchemaFeed final : public ListFeed {
  public:
   SchemaFeed(const char* element, const xml::Schema<Item>& schema, Each<Item> each)
-      : schema_(xml::Schema<Root>().recordEach(element, schema, std::move(each))), decoding_(schema_, root_) {}
+      : schema_(xml::Schema<Root>().recordEach(element, schema, std::move(each))),
+        decoding_(schema_, root_, xml::TextBeforeRoot::kPassedOver) {}
 
   void feed(std::string_view piece) override { decoding_.feed(piece); }
   base::Status finish() override { return decoding_.finish(); }

@@ -9,6 +9,7 @@ TEST(Inventory, ServerListReadsEveryFieldInDocumentOrder) {
   Servers doc;
   auto status = decodeServers(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "stray text & more\n"
       "<servers xmlns:p=\"urn:x\">"
       "<Server><displayname> Web 1 </displayname><hostnames>b</hostnames><status><Server/></status>"
       "<hostnames>a</hostnames><hostnames>c</hostnames><product>Linux</product><version>5.15</version>"
@@ -47,6 +48,9 @@ TEST(Inventory, MalformedValueInAnyFieldFailsTheWholeDocument) {
       {"<s><Server><serverEnabled> yes </serverEnabled></Server></s>",
        "parsing boolean \"yes\": invalid syntax"},
       {"", "EOF"},
+      // Stray text before the list is passed over, lines still counted.
+      {"only text", "EOF"},
+      {"stray\n<s>\n</t>", "XML syntax error on line 3: element <s> closed by </t>"},
   };
   for (const auto& c : cases) {
     Servers doc;

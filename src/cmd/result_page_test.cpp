@@ -71,6 +71,8 @@ TEST(ResultPage, DecodingFailures) {
        "XML syntax error on line 3: undefined entity &nbsp;"},
       {"<html><body>", "XML syntax error on line 1: unexpected EOF"},
       {"<html><body></div></html>", "XML syntax error on line 1: element <body> closed by </div>"},
+      // Unlike the inventory lists, a page must be XML from its first byte.
+      {"stray <html/>", "XML syntax error on line 1: syntax error"},
   };
   for (const auto& c : cases) {
     Html html;

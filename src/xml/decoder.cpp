@@ -131,13 +131,14 @@ class Decoder final : public Handler {
 
 class RecordDecoding::State {
  public:
-  State(const Layout& layout, void* record) : decoder(layout, record), reader(decoder) {}
+  State(const Layout& layout, void* record, TextBeforeRoot textBeforeRoot)
+      : decoder(layout, record), reader(decoder, textBeforeRoot) {}
   Decoder decoder;
   Reader reader;
 };
 
-RecordDecoding::RecordDecoding(const Layout& layout, void* record)
-    : state_(std::make_unique<State>(layout, record)) {}
+RecordDecoding::RecordDecoding(const Layout& layout, void* record, TextBeforeRoot textBeforeRoot)
+    : state_(std::make_unique<State>(layout, record, textBeforeRoot)) {}
 RecordDecoding::~RecordDecoding() = default;
 void RecordDecoding::feed(std::string_view piece) { state_->reader.feed(piece); }
 base::Status RecordDecoding::finish() { return state_->reader.finish(); }

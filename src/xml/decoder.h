@@ -7,6 +7,7 @@
 
 #include "base/result.h"
 #include "xml/layout.h"
+#include "xml/text_before_root.h"
 
 namespace xml::detail {
 
@@ -18,7 +19,7 @@ namespace xml::detail {
 // data and unmatched attributes are ignored.
 class RecordDecoding {
  public:
-  RecordDecoding(const Layout& layout, void* record);
+  RecordDecoding(const Layout& layout, void* record, TextBeforeRoot textBeforeRoot);
   ~RecordDecoding();
   RecordDecoding(const RecordDecoding&) = delete;
   RecordDecoding& operator=(const RecordDecoding&) = delete;

@@ -58,7 +58,8 @@ struct ParserFree {
 // element names (kept to name both tags of a mismatch).
 class Reader::Reading {
  public:
-  explicit Reading(Handler& handler) : handler_(handler) {
+  Reading(Handler& handler, TextBeforeRoot textBeforeRoot)
+      : handler_(handler), blankTextBeforeRoot_(textBeforeRoot == TextBeforeRoot::kPassedOver) {
     // The encoding is fixed: a declared one never switches the decoding.
     parser_.reset(XML_ParserCreate("UTF-8"));
     if (!parser_) {
@@ -80,14 +81,19 @@ class Reader::Reading {
   void feed(std::string_view data) {
     if (stopped_) return;
     if (!encodingChecked_) {
-      // The first two bytes decide: wait for them.
-      std::string start = pending_;  // fewer than two bytes
-      start.append(data.substr(0, 2 - start.size()));
-      if (start.size() < 2) {
-        pending_ = std::move(start);
-        return;
-      }
-      if (!checkEncoding(start)) return;
+      // The first two bytes as they came decide: wait for them.
+      head_.append(data.substr(0, 2 - head_.size()));
+      if (head_.size() >= 2 && !checkEncoding(head_)) return;
+    }
+    std::string blanked;
+    if (blankTextBeforeRoot_ && !blanker_.done()) {
+      blanked.assign(data);
+      blanker_.blank(blanked);
+      data = blanked;
+    }
+    if (!encodingChecked_) {
+      pending_.append(data);
+      return;
     }
     // expat copies what it is given into a buffer of its own: pieces of
     // kChunk keep that buffer small and warm instead of as large as a whole
@@ -115,7 +121,7 @@ class Reader::Reading {
   }
 
   base::Status finish() {
-    if (!encodingChecked_ && !checkEncoding(pending_)) return error_;
+    if (!encodingChecked_ && !checkEncoding(head_)) return error_;
     if (!stopped_) parse(pending_, true);
     pending_.clear();
     if (error_) return error_;
@@ -288,7 +294,10 @@ class Reader::Reading {
   }
 
   Handler& handler_;
+  const bool blankTextBeforeRoot_;
+  TextBeforeRootBlanker blanker_;
   std::unique_ptr<XML_ParserStruct, ParserFree> parser_;
+  std::string head_;                // the document's first two bytes, as they came
   std::string pending_;             // input not yet given to expat
   std::size_t fed_ = 0;             // bytes given to expat so far
   std::size_t unread_ = 0;          // of those, what expat will read again
@@ -301,13 +310,14 @@ class Reader::Reading {
   bool stopped_ = false;   // no further input is read, no further events are reported
 };
 
-Reader::Reader(Handler& handler) : reading_(std::make_unique<Reading>(handler)) {}
+Reader::Reader(Handler& handler, TextBeforeRoot textBeforeRoot)
+    : reading_(std::make_unique<Reading>(handler, textBeforeRoot)) {}
 Reader::~Reader() = default;
 void Reader::feed(std::string_view piece) { reading_->feed(piece); }
 base::Status Reader::finish() { return reading_->finish(); }
 
-base::Status read(std::string_view body, Handler& handler) {
-  Reader reader(handler);
+base::Status read(std::string_view body, Handler& handler, TextBeforeRoot textBeforeRoot) {
+  Reader reader(handler, textBeforeRoot);
   reader.feed(body);
   return reader.finish();
 }

@@ -9,7 +9,9 @@
 //     declarations are never expanded;
 //   - at most kMaxDepth elements may be open at once;
 //   - reading ends at the first element's end tag: what follows it is never
-//     looked at.
+//     looked at;
+//   - character data before the first element is a syntax error, unless the
+//     reader is told to pass over it (TextBeforeRoot).
 // A document may be read whole (read) or as it arrives, piece by piece
 // (Reader); pieces may split it anywhere, the result is the same.
 // Failures: "EOF" for a document without any element; otherwise
@@ -23,6 +25,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "xml/text_before_root.h"
 
 namespace xml {
 
@@ -68,7 +71,7 @@ class Handler {
 // then finish() gives the result. `handler` must outlive the reader.
 class Reader {
  public:
-  explicit Reader(Handler& handler);
+  explicit Reader(Handler& handler, TextBeforeRoot textBeforeRoot = TextBeforeRoot::kRefused);
   ~Reader();
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -85,6 +88,7 @@ class Reader {
 };
 
 // Reads a whole document and reports its first element to `handler`.
-base::Status read(std::string_view body, Handler& handler);
+base::Status read(std::string_view body, Handler& handler,
+                  TextBeforeRoot textBeforeRoot = TextBeforeRoot::kRefused);
 
 }  // namespace xml

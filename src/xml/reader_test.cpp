@@ -49,12 +49,12 @@ std::string outcome(const Recorder& recorder, const base::Status& status) {
 
 // The events, or "error: " and the message, of `body` read whole; the same
 // document fed in pieces of every size from 1 to 9 bytes must give the same.
-std::string readAll(std::string_view body) {
+std::string readAll(std::string_view body, TextBeforeRoot textBeforeRoot = TextBeforeRoot::kRefused) {
   Recorder whole;
-  const std::string result = outcome(whole, read(body, whole));
+  const std::string result = outcome(whole, read(body, whole, textBeforeRoot));
   for (std::size_t size = 1; size <= 9; ++size) {
     Recorder recorder;
-    Reader reader(recorder);
+    Reader reader(recorder, textBeforeRoot);
     for (std::size_t at = 0; at < body.size(); at += size) reader.feed(body.substr(at, size));
     EXPECT_EQ(outcome(recorder, reader.finish()), result) << "pieces of " << size << " bytes: " << body;
   }
@@ -148,6 +148,25 @@ TEST(XmlReaderTest, Failures) {
       {std::string("\0<\0a\0/\0>", 8), "XML syntax error on line 1: unsupported encoding \"UTF-16\""},
   };
   for (const Case& c : cases) EXPECT_EQ(readAll(c.body), "error: " + c.want) << c.body;
+}
+
+TEST(XmlReaderTest, TextBeforeRootPassedOverWhenAsked) {
+  const Case cases[] = {
+      {"hello <a>x</a>", "<a>[x]</>"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>junk &nbsp; ]]> \xC3\xA9\n<!-- c > -->more<?pi > ?>"
+       "<!DOCTYPE a [<!ENTITY e \"]>\"><!-- ]> --><?p ]>?>]>tail\n<a v=\"1\"/>",
+       "<a v=1></>"},
+      {"<!DOCTYPE a PUBLIC \"-//X//EN\" 'x>y'>text<a/>", "<a></>"},
+      // The rest of the document is read as ever; lines are counted as they came.
+      {"one\ntwo\n<a>\n</b>", "error: XML syntax error on line 4: element <a> closed by </b>"},
+      {"x<a>&nbsp;</a>", "error: XML syntax error on line 1: undefined entity &nbsp;"},
+      {"text only", "error: EOF"},
+      // The declaration must still come first, and a page still be UTF-8.
+      {"x<?xml version=\"1.0\"?><a/>",
+       "error: XML syntax error on line 1: XML or text declaration not at start of entity"},
+      {std::string("\xFF\xFE<\0a\0/\0>\0", 10), "error: XML syntax error on line 1: unsupported encoding \"UTF-16\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readAll(c.body, TextBeforeRoot::kPassedOver), c.want) << c.body;
 }
 
 TEST(XmlReaderTest, HandlerFailureStopsReading) {

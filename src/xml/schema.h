@@ -157,10 +157,13 @@ class Schema {
 // Decodes a document that arrives in pieces into `out`, which should start
 // empty: feed() each piece in order, then finish() gives what decode() would
 // have given for the whole. Schema and record must outlive the decoding.
+// Character data before the first element is refused unless `textBeforeRoot`
+// says to pass over it.
 template <class T>
 class Decoding {
  public:
-  Decoding(const Schema<T>& schema, T& out) : decoding_(schema.layout(), &out) {}
+  Decoding(const Schema<T>& schema, T& out, TextBeforeRoot textBeforeRoot = TextBeforeRoot::kRefused)
+      : decoding_(schema.layout(), &out, textBeforeRoot) {}
   void feed(std::string_view piece) { decoding_.feed(piece); }
   base::Status finish() { return decoding_.finish(); }
 
