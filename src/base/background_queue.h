@@ -10,8 +10,10 @@
 // pile up its values in memory. Used batches travel back and are destroyed in
 // the maker's thread: memory the maker allocated is freed where it can reuse
 // it, instead of the maker taking fresh memory for every value while the
-// consumer's thread frees the old. When no thread can be started, push()
-// consumes each value at once, in the caller's thread.
+// consumer's thread frees the old. A maker that would rather fill used values
+// again gives `recycle`, which is handed each of them there before it is
+// destroyed. When no thread can be started, push() consumes each value at
+// once, in the caller's thread.
 #pragma once
 
 #include <condition_variable>
@@ -30,8 +32,11 @@ template <class T>
 class BackgroundQueue {
  public:
   explicit BackgroundQueue(std::function<void(T&)> consume, std::size_t batchSize = 256,
-                           std::size_t maxWaiting = 8)
-      : consume_(std::move(consume)), batchSize_(batchSize), maxWaiting_(maxWaiting) {
+                           std::size_t maxWaiting = 8, std::function<void(T&)> recycle = nullptr)
+      : consume_(std::move(consume)),
+        recycle_(std::move(recycle)),
+        batchSize_(batchSize),
+        maxWaiting_(maxWaiting) {
     try {
       thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
@@ -76,8 +81,14 @@ class BackgroundQueue {
       used.swap(used_);
     }
     changed_.notify_all();
-    // The values the consumer is done with are destroyed here, in the
-    // producer's thread; the room of one of their batches takes the next.
+    // The values the consumer is done with are recycled or destroyed here,
+    // in the producer's thread; the room of one of their batches takes the
+    // next.
+    if (recycle_) {
+      for (std::vector<T>& batch : used) {
+        for (T& value : batch) recycle_(value);
+      }
+    }
     if (used.empty()) {
       batch_ = std::vector<T>();
       batch_.reserve(batchSize_);
@@ -105,6 +116,7 @@ class BackgroundQueue {
   }
 
   std::function<void(T&)> consume_;
+  std::function<void(T&)> recycle_;
   const std::size_t batchSize_;
   const std::size_t maxWaiting_;
   std::vector<T> batch_;  // being filled by the producer

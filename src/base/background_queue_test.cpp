@@ -42,6 +42,23 @@ TEST(BackgroundQueueTest, ConsumesEveryValueInOrderOnAnotherThread) {
   }
 }
 
+TEST(BackgroundQueueTest, UsedValuesComeBackToTheProducer) {
+  std::vector<std::string> recycled;
+  bool elsewhere = false;
+  const std::thread::id producer = std::this_thread::get_id();
+  BackgroundQueue<std::string> queue([](std::string& value) { value += " used"; }, 2, 1,
+                                     [&](std::string& value) {
+                                       if (std::this_thread::get_id() != producer) elsewhere = true;
+                                       recycled.push_back(std::move(value));
+                                     });
+  for (int i = 0; i < 100; ++i) queue.push("v" + std::to_string(i));
+  queue.finish();
+  EXPECT_FALSE(elsewhere);
+  // Those used before the last pushes come back, in order, as the consumer left them.
+  ASSERT_GE(recycled.size(), 90u);
+  for (std::size_t i = 0; i < recycled.size(); ++i) EXPECT_EQ(recycled[i], "v" + std::to_string(i) + " used");
+}
+
 TEST(BackgroundQueueTest, DestructionFinishes) {
   std::vector<int> seen;
   {

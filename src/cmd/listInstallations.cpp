@@ -11,11 +11,11 @@ namespace {
 
 // An installation without an environment type shows both of its cells
 // empty.
-std::vector<std::string> environmentRow(const Environment& environment) {
+void environmentRow(const Environment& environment, Cells& cells) {
   const EnvType none;
   const EnvType& type = environment.EnvType ? *environment.EnvType : none;
-  return {environment.Name, environment.EnvTypeName, type.Live, type.ConfigurationApprovalGroup,
-          boolText(environment.EnvironmentEnabled)};
+  setCells(cells, {environment.Name, environment.EnvTypeName, type.Live, type.ConfigurationApprovalGroup,
+                   boolText(environment.EnvironmentEnabled)});
 }
 
 int runListInstallations(cli::Command& command, const cli::Args& args) {

@@ -6,8 +6,8 @@
 namespace cmd {
 namespace {
 
-std::vector<std::string> jobPlanRow(const JobPlan& plan) {
-  return {std::to_string(plan.Id), plan.Name, plan.SecurityName};
+void jobPlanRow(const JobPlan& plan, Cells& cells) {
+  setCells(cells, {std::to_string(plan.Id), plan.Name, plan.SecurityName});
 }
 
 int runListJobPlans(cli::Command&, const cli::Args&) {

@@ -6,9 +6,7 @@
 namespace cmd {
 namespace {
 
-std::vector<std::string> projectRow(const Project& project) {
-  return {project.Name, project.Description};
-}
+void projectRow(const Project& project, Cells& cells) { setCells(cells, {project.Name, project.Description}); }
 
 int runListProjects(cli::Command&, const cli::Args&) {
   print("\n");

@@ -6,14 +6,15 @@
 namespace cmd {
 namespace {
 
-std::vector<std::string> serverRow(const Server& server) {
-  std::string hostnames;
+// Host names one per line; product and version in one cell.
+void serverRow(const Server& server, Cells& cells) {
+  setCells(cells, {server.Displayname, {}, server.Product, boolText(server.ServerEnabled)});
   for (std::size_t i = 0; i < server.Hostnames.size(); ++i) {
-    if (i > 0) hostnames += '\n';
-    hostnames += server.Hostnames[i];
+    if (i > 0) cells[1] += '\n';
+    cells[1] += server.Hostnames[i];
   }
-  return {server.Displayname, std::move(hostnames), server.Product + " " + server.Version,
-          boolText(server.ServerEnabled)};
+  cells[2] += ' ';
+  cells[2] += server.Version;
 }
 
 int runListServers(cli::Command&, const cli::Args&) {

@@ -1,6 +1,7 @@
 // The shared shape of the four inventory listings.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,24 +15,47 @@
 
 namespace cmd {
 
+// A row's cells, as a listing's row function fills them. The same cells are
+// filled again for later rows: the function sets every cell (setCells).
+using Cells = std::vector<std::string>;
+
+// Makes `cells` hold exactly `texts`, in the room they already have.
+inline void setCells(Cells& cells, std::initializer_list<std::string_view> texts) {
+  cells.resize(texts.size());
+  std::size_t column = 0;
+  for (const std::string_view text : texts) cells[column++].assign(text);
+}
+
 // Requests `relUrl`, decodes the answer's list with a feed made by
 // `feedFor` (one of the *Feed functions of cmd/inventory.h), and prints one
-// row per entry (made by `row`) under `header`, or the one-cell `notice` when
-// the list is empty.
+// row per entry (filled by `row`) under `header`, or the one-cell `notice`
+// when the list is empty.
 //
 // A long list is never in memory whole: the body is decoded as it arrives,
-// and each entry goes to a second thread, which makes its row and lays it
-// out while the next entries are read.
-template <class Item, class Row>
+// each entry becomes its row's cells at once (and is dropped), and the cells
+// go to a second thread, which lays the row out while the next entries are
+// read. Cells the table is done with come back to be filled again: the
+// reading thread then neither frees what the other thread read nor takes
+// fresh memory for every row.
+template <class Item>
 int runListing(std::string_view relUrl, std::unique_ptr<ListFeed> (*feedFor)(Each<Item>),
-               const std::vector<std::string>& header, Row row, const std::string& notice) {
+               const std::vector<std::string>& header, void (*row)(const Item&, Cells&),
+               const std::string& notice) {
   table::Table table = newTable();
   bool empty = true;
-  base::BackgroundQueue<Item> rows([&](const Item& item) { table.append(row(item)); });
+  std::vector<Cells> spare;
+  base::BackgroundQueue<Cells> rows([&](Cells& cells) { table.append(cells); }, 256, 8,
+                                    [&](Cells& used) { spare.push_back(std::move(used)); });
   const std::unique_ptr<ListFeed> feed = feedFor([&](Item&& item) {
     if (empty) table.setHeader(header);  // before the first row, which is not yet sent
     empty = false;
-    rows.push(std::move(item));
+    Cells cells;
+    if (!spare.empty()) {
+      cells = std::move(spare.back());
+      spare.pop_back();
+    }
+    row(item, cells);
+    rows.push(std::move(cells));
   });
   auto answer = requestOrReport("GET", relUrl, {200}, [&](std::string_view piece) { feed->feed(piece); });
   if (!answer) return 1;

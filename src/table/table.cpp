@@ -33,7 +33,7 @@ void Table::setHeader(std::vector<std::string> header) {
 
 void Table::setAutoMergeCells(bool on) { merge_ = on; }
 
-void Table::append(std::vector<std::string> row) { rows_.push_back(layoutRow(row)); }
+void Table::append(const std::vector<std::string>& row) { rows_.push_back(layoutRow(row)); }
 
 Table::Row Table::layoutRow(const std::vector<std::string>& texts) {
   Row row{cells_.size(), texts.size(), 0};

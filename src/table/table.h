@@ -29,8 +29,9 @@ class Table {
   void setHeader(std::vector<std::string> header);
   // A non-empty cell equal to the cell above it (as appended, not as shown) is printed blank.
   void setAutoMergeCells(bool on);
-  // Rows may have any number of cells; a short row ends early.
-  void append(std::vector<std::string> row);
+  // Rows may have any number of cells; a short row ends early. The texts are
+  // copied: the caller may fill the same strings again for the next row.
+  void append(const std::vector<std::string>& row);
   // Appends the whole table's text to `out` (ends with the bottom border's "\n").
   void render(std::string& out) const;
   // Hands the table's text to `write` in pieces of about a megabyte, so that a
