@@ -1,5 +1,7 @@
 // A text's width is the sum over its grapheme clusters; a cluster is as wide as its first
 // code point of nonzero width.
+#include <optional>
+
 #include "text/code_point_width.h"
 #include "text/colour_sequence.h"
 #include "text/meter.h"
@@ -16,6 +18,21 @@ std::size_t asciiWidth(std::string_view text) {
   std::size_t width = 0;
   for (const char c : text) {
     if (c >= 0x20 && c < 0x7F) ++width;
+  }
+  return width;
+}
+
+// Below U+0300 no code point joins a neighbour in a grapheme cluster (only
+// CR LF make one, and both count 0), so a text of such code points, as the
+// Latin alphabets' are, is as wide as the sum of its code points: no
+// segmenter needed. Empty when the text holds a code point above.
+std::optional<std::size_t> widthBelowCombiningMarks(std::string_view text, WidthMode mode) {
+  std::size_t width = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const DecodedCodePoint cp = decodeUtf8(text, pos);
+    if (cp.value >= 0x300) return std::nullopt;
+    width += static_cast<std::size_t>(codePointWidth(cp.value, mode));
+    pos += cp.length;
   }
   return width;
 }
@@ -37,6 +54,7 @@ std::size_t Meter::width(std::string_view text) {
   if (isAscii(text)) return asciiWidth(text);
   // Ill-formed bytes are measured as the U+FFFD a terminal shows for each of them.
   if (replaceIllFormed(text, wellFormed_)) text = wellFormed_;
+  if (const std::optional<std::size_t> width = widthBelowCombiningMarks(text, mode_)) return *width;
   return clusterWidths(text);
 }
 

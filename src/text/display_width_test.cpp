@@ -97,23 +97,35 @@ TEST(DisplayWidth, ZeroWidthCodePointsInBothModes) {
   EXPECT_EQ(codePointWidth(0x0903, N), 1);
 }
 
-// The ASCII fast path must agree with the cluster path. A zero-width space is a cluster of its
-// own that adds nothing, so appending one forces the slow path on the same ASCII text.
-TEST(DisplayWidth, AsciiFastPathMatchesClusterPath) {
+// The fast paths (ASCII; code points below U+0300) must agree with the cluster path. A zero-width
+// space is a cluster of its own that adds nothing, so appending one forces the cluster path on
+// the same text.
+TEST(DisplayWidth, FastPathsMatchClusterPath) {
   std::mt19937 random(7);
-  std::uniform_int_distribution<int> byte(0, 127);
   std::uniform_int_distribution<int> length(0, 40);
-  Meter meter(N);
-  for (int round = 0; round < 2000; ++round) {
-    std::string ascii;
-    for (int i = length(random); i > 0; --i) {
-      const int pick = byte(random);
-      // Seed colour sequences and CR LF pairs now and then.
-      if (pick == 1) ascii += "\x1b[31m";
-      else if (pick == 2) ascii += "\r\n";
-      else ascii += static_cast<char>(pick);
+  for (const char32_t limit : {char32_t{0x7F}, char32_t{0x2FF}}) {
+    std::uniform_int_distribution<char32_t> codePoint(0, limit);
+    for (const WidthMode mode : {N, E}) {
+      Meter meter(mode);
+      for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int i = length(random); i > 0; --i) {
+          const char32_t pick = codePoint(random);
+          // Seed colour sequences and CR LF pairs now and then.
+          if (pick == 1) {
+            text += "\x1b[31m";
+          } else if (pick == 2) {
+            text += "\r\n";
+          } else if (pick < 0x80) {
+            text += static_cast<char>(pick);
+          } else {
+            text += static_cast<char>(0xC0 | (pick >> 6));
+            text += static_cast<char>(0x80 | (pick & 0x3F));
+          }
+        }
+        EXPECT_EQ(meter.width(text), meter.width(text + "\xE2\x80\x8B")) << testing::PrintToString(text);
+      }
     }
-    EXPECT_EQ(meter.width(ascii), meter.width(ascii + "\xE2\x80\x8B")) << testing::PrintToString(ascii);
   }
 }
 
