@@ -23,6 +23,7 @@ void TextBeforeRootBlanker::step(char& c) {
   switch (state_) {
     case State::kText:
       if (c == '<') {
+        resume_ = State::kText;
         state_ = State::kOpen;
       } else if (!isSpace(c)) {
         c = ' ';
@@ -30,25 +31,21 @@ void TextBeforeRootBlanker::step(char& c) {
       return;
     case State::kOpen:
       if (c == '?') {
-        resume_ = State::kText;
         state_ = State::kPi;
       } else if (c == '!') {
         state_ = State::kBang;
-      } else {
+      } else if (resume_ == State::kText) {
         state_ = State::kElement;
+      } else {
+        declaration(c);
       }
       return;
-    case State::kBang:
-      state_ = c == '-' ? State::kBangDash : State::kDeclaration;
-      if (state_ == State::kDeclaration) step(c);
-      return;
+    case State::kBang:  // "<!-" and "<!--" begin a comment, anything else a declaration
     case State::kBangDash:
-      if (c == '-') {
-        resume_ = State::kText;
-        state_ = State::kComment;
+      if (c != '-') {
+        declaration(c);
       } else {
-        state_ = State::kDeclaration;
-        step(c);
+        state_ = state_ == State::kBang ? State::kBangDash : State::kComment;
       }
       return;
     case State::kComment:
@@ -58,62 +55,51 @@ void TextBeforeRootBlanker::step(char& c) {
       state_ = c == '-' ? State::kCommentDash2 : State::kComment;
       return;
     case State::kCommentDash2:
-      if (c == '>') {
-        state_ = resume_;
-      } else if (c != '-') {
-        state_ = State::kComment;
-      }
+      closeOrStay(c, '-', State::kComment);
       return;
     case State::kPi:
       if (c == '?') state_ = State::kPiQuestion;
       return;
     case State::kPiQuestion:
-      if (c == '>') {
-        state_ = resume_;
-      } else if (c != '?') {
-        state_ = State::kPi;
-      }
+      closeOrStay(c, '?', State::kPi);
       return;
     case State::kDeclaration:
-      if (quote_ != 0) {
-        if (c == quote_) quote_ = 0;
-      } else if (c == '"' || c == '\'') {
-        quote_ = c;
-      } else if (c == '[') {
-        ++depth_;
-      } else if (c == ']') {
-        --depth_;
-      } else if (c == '<' && depth_ > 0) {
-        state_ = State::kSubsetOpen;
-      } else if (c == '>' && depth_ <= 0) {
-        depth_ = 0;
-        state_ = State::kText;
-      }
-      return;
-    case State::kSubsetOpen:
-      if (c == '?') {
-        resume_ = State::kDeclaration;
-        state_ = State::kPi;
-      } else {
-        state_ = c == '!' ? State::kSubsetBang : State::kDeclaration;
-        if (state_ == State::kDeclaration) step(c);
-      }
-      return;
-    case State::kSubsetBang:
-      state_ = c == '-' ? State::kSubsetBangDash : State::kDeclaration;
-      if (state_ == State::kDeclaration) step(c);
-      return;
-    case State::kSubsetBangDash:
-      if (c == '-') {
-        resume_ = State::kDeclaration;
-        state_ = State::kComment;
-      } else {
-        state_ = State::kDeclaration;
-        step(c);
-      }
+      declaration(c);
       return;
     case State::kElement:
       return;
+  }
+}
+
+// After the "--" that may end a comment or the "?" that may end a processing
+// instruction: '>' ends it, `again` may still end it, anything else is inside.
+void TextBeforeRootBlanker::closeOrStay(char c, char again, State inside) {
+  if (c == '>') {
+    state_ = resume_;
+  } else if (c != again) {
+    state_ = inside;
+  }
+}
+
+// Inside "<!DOCTYPE ...>" (or another "<!" declaration): quoted strings and
+// the internal subset in brackets may hold '>'; markup inside the subset
+// returns here.
+void TextBeforeRootBlanker::declaration(char c) {
+  state_ = State::kDeclaration;
+  if (quote_ != 0) {
+    if (c == quote_) quote_ = 0;
+  } else if (c == '"' || c == '\'') {
+    quote_ = c;
+  } else if (c == '[') {
+    ++depth_;
+  } else if (c == ']') {
+    --depth_;
+  } else if (c == '<' && depth_ > 0) {
+    resume_ = State::kDeclaration;
+    state_ = State::kOpen;
+  } else if (c == '>' && depth_ <= 0) {
+    depth_ = 0;
+    state_ = State::kText;
   }
 }
 

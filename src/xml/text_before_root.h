@@ -37,17 +37,18 @@ class TextBeforeRootBlanker {
     kCommentDash2,  // after "--" in a comment
     kPi,            // inside "<?", the XML declaration included
     kPiQuestion,    // after "?" in a processing instruction
-    kDeclaration,   // inside "<!DOCTYPE" (or another "<!")
-    kSubsetOpen,    // after "<" in the internal subset
-    kSubsetBang,    // after "<!" in the internal subset
-    kSubsetBangDash,  // after "<!-" in the internal subset
+    kDeclaration,   // inside "<!DOCTYPE" (or another "<!"), its internal subset included
     kElement,       // the first element has begun
   };
 
   void step(char& c);
+  void closeOrStay(char c, char again, State inside);
+  void declaration(char c);
 
   State state_ = State::kText;
-  State resume_ = State::kText;  // where a comment or processing instruction returns to
+  // Where the markup begun by the last "<" returns to: the text, or the
+  // declaration whose internal subset holds it.
+  State resume_ = State::kText;
   char quote_ = 0;               // the open quote in a declaration, if any
   int depth_ = 0;                // open "[" in a declaration
   std::size_t offset_ = 0;       // bytes looked at so far
