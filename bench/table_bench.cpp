@@ -16,16 +16,13 @@ void reportRows(benchmark::State& state, std::int64_t rows) {
       static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Rows are moved in, as the commands do; copying them for the next round is not timed.
+// The table copies the rows' texts, as when the commands append them.
 void renderRows(benchmark::State& state, const std::vector<std::vector<std::string>>& rows) {
   std::size_t bytes = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<std::vector<std::string>> input = rows;
-    state.ResumeTiming();
     table::Table table(text::WidthMode::kNormal);
     table.setHeader({"Name", "Type", "Environment", "Version"});
-    for (auto& row : input) table.append(std::move(row));
+    for (const auto& row : rows) table.append(row);
     std::string out;
     table.render(out);
     bytes = out.size();
