@@ -5,11 +5,15 @@
 namespace testsupport {
 
 FakeServer::FakeServer() {
-  // A request is counted when it arrives and recorded (with its body) once
-  // answered; requests() waits for the ones in between.
-  server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+  // A request takes its slot when it arrives and is recorded there (with its
+  // body) once answered: answers may be logged out of order (a client's next
+  // request can arrive, on another connection, before the server's thread
+  // logs the previous answer), the arrivals are not. requests() waits for the
+  // ones in between.
+  server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++arrived_;
+    slots_[&req] = requests_.size();
+    requests_.emplace_back();
     return httplib::Server::HandlerResponse::Unhandled;
   });
   server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
@@ -22,7 +26,13 @@ FakeServer::FakeServer() {
     r.headers = req.headers;
     r.body = req.body;
     std::lock_guard<std::mutex> lock(mutex_);
-    requests_.push_back(std::move(r));
+    const auto slot = slots_.find(&req);
+    if (slot == slots_.end()) {
+      requests_.push_back(std::move(r));  // answered before routing (a malformed request)
+    } else {
+      requests_[slot->second] = std::move(r);
+      slots_.erase(slot);
+    }
     answered_.notify_all();
   });
 }
@@ -48,7 +58,7 @@ std::string FakeServer::url(const std::string& path) const {
 
 std::vector<RecordedRequest> FakeServer::requests() {
   std::unique_lock<std::mutex> lock(mutex_);
-  answered_.wait_for(lock, std::chrono::seconds(10), [this] { return requests_.size() >= arrived_; });
+  answered_.wait_for(lock, std::chrono::seconds(10), [this] { return slots_.empty(); });
   return requests_;
 }
 

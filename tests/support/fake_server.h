@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +36,8 @@ class FakeServer {
   int port() const { return port_; }
   // "http://127.0.0.1:<port>" followed by `path`.
   std::string url(const std::string& path = "") const;
+  // Every request received so far, in the order they arrived, once each has
+  // been answered.
   std::vector<RecordedRequest> requests();
 
  private:
@@ -42,8 +45,8 @@ class FakeServer {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable answered_;
-  std::vector<RecordedRequest> requests_;
-  std::size_t arrived_ = 0;
+  std::vector<RecordedRequest> requests_;  // a slot per request, in order of arrival
+  std::map<const httplib::Request*, std::size_t> slots_;  // requests being answered
   int port_ = 0;
 };
 
