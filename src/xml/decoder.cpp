@@ -53,8 +53,8 @@ class Decoder final : public Handler {
       return std::nullopt;
     }
     if (records_.empty()) return enter(root_, attributes);
-    const Frame& parent = records_.back();
-    const Field* field = parent.layout->element(name);
+    Frame& parent = records_.back();
+    const Field* field = parent.layout->element(name, parent.hint);
     if (field == nullptr) {
       skipped_ = 1;
       return std::nullopt;
@@ -105,6 +105,7 @@ class Decoder final : public Handler {
     const Layout* layout;
     void* record;
     const std::function<void(void*)>* finish = nullptr;  // streamed records only
+    std::size_t hint = 0;  // where the search for the next child's field starts
   };
 
   base::Status enter(Frame frame, const Attributes& attributes) {

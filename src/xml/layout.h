@@ -43,12 +43,23 @@ struct Layout {
   std::vector<Field> elements;
   std::vector<Field> attributes;
 
-  const Field* element(std::string_view name) const { return find(elements, name); }
-  const Field* attribute(std::string_view name) const { return find(attributes, name); }
-
- private:
-  static const Field* find(const std::vector<Field>& fields, std::string_view name) {
-    for (const Field& field : fields) {
+  // The child element field named `name`. The search starts at `hint` and
+  // leaves there the index of the field found: documents list a record's
+  // elements in one order, mostly the fields' own, so the next element's
+  // field is then found at once or one further on.
+  const Field* element(std::string_view name, std::size_t& hint) const {
+    const std::size_t count = elements.size();
+    for (std::size_t tried = 0, i = hint < count ? hint : 0; tried < count; ++tried) {
+      if (elements[i].name == name) {
+        hint = i;
+        return &elements[i];
+      }
+      if (++i == count) i = 0;
+    }
+    return nullptr;
+  }
+  const Field* attribute(std::string_view name) const {
+    for (const Field& field : attributes) {
       if (field.name == name) return &field;
     }
     return nullptr;
