@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "table/block_list.h"
+
 namespace table {
 
 class LineStore {
@@ -46,7 +48,7 @@ class LineStore {
     std::size_t width;
   };
   std::deque<std::string> blocks_;
-  std::deque<Entry> entries_;  // grows without copying what it holds
+  BlockList<Entry> entries_;
   std::size_t bytesBeyondWidth_ = 0;
 };
 

@@ -13,6 +13,13 @@ namespace {
 constexpr std::string_view kFiller = "  ";
 constexpr std::size_t kFillerWidth = 2;
 
+// Text is handed on in pieces of about this size.
+constexpr std::size_t kRenderPiece = std::size_t{1} << 20;
+// Room for the row that takes a piece rendered ahead over kRenderPiece.
+constexpr std::size_t kPieceSlack = std::size_t{64} << 10;
+// Rows a table has before it renders ahead: a short one is rendered at the end only.
+constexpr std::size_t kAheadFrom = 4096;
+
 }  // namespace
 
 Table::Table(text::WidthMode mode) : meter_(mode) {}
@@ -31,9 +38,21 @@ void Table::setHeader(std::vector<std::string> header) {
   }
 }
 
-void Table::setAutoMergeCells(bool on) { merge_ = on; }
+void Table::setAutoMergeCells(bool on) {
+  merge_ = on;
+  dropAhead();
+}
 
-void Table::append(const std::vector<std::string>& row) { rows_.push_back(layoutRow(row)); }
+void Table::setRenderingAhead(bool on) {
+  dropAhead();
+  ahead_.on = on;
+  ahead_.from = kAheadFrom;
+}
+
+void Table::append(const std::vector<std::string>& row) {
+  rows_.push_back(layoutRow(row));
+  if (ahead_.on) renderAhead();
+}
 
 Table::Row Table::layoutRow(const std::vector<std::string>& texts) {
   Row row{cells_.size(), texts.size(), 0};
@@ -69,49 +88,85 @@ std::string Table::mergeText(const Row& row, std::size_t column) const {
   return joined;
 }
 
-namespace {
-constexpr std::size_t kRenderPiece = std::size_t{1} << 20;
-}  // namespace
-
 void Table::render(std::string& out) const {
   out.reserve(out.size() + estimatedSize());
-  renderInto(out, nullptr);
+  renderInto(out, nullptr, [&out](std::string_view text) { out.append(text); });
 }
 
 void Table::render(const std::function<void(std::string_view)>& write) const {
   std::string piece;
   piece.reserve(std::min(estimatedSize(), 2 * kRenderPiece));
-  renderInto(piece, &write);
+  const Flush flush = [&write](std::string& out) {
+    write(out);
+    out.clear();
+  };
+  renderInto(piece, &flush, write);
   if (!piece.empty()) write(piece);
 }
 
-void Table::renderInto(std::string& out, const std::function<void(std::string_view)>* flush) const {
+void Table::renderInto(std::string& out, const Flush* flush,
+                       const std::function<void(std::string_view)>& whole) const {
   appendBorder(out);
   if (header_.cellCount > 0) {
     appendHeader(out);
     appendBorder(out);
   }
-  std::vector<std::string> previous;
-  std::vector<std::string> current;
-  std::vector<bool> blank;
-  for (const Row& row : rows_) {
-    blank.assign(row.cellCount, false);
-    if (merge_) {
-      current.clear();
-      for (std::size_t column = 0; column < row.cellCount; ++column) {
-        current.push_back(mergeText(row, column));
-        blank[column] = column < previous.size() && !previous[column].empty() &&
-                        previous[column] == current[column];
-      }
-      previous.swap(current);
-    }
-    appendRow(out, row, blank);
-    if (flush != nullptr && out.size() >= kRenderPiece) {
-      (*flush)(out);
-      out.clear();
-    }
+  // Rows are rendered ahead as they are appended, or not at all (until a width changes).
+  if (ahead_.rows > 0) {
+    if (flush != nullptr) (*flush)(out);
+    for (const std::string& piece : ahead_.pieces) whole(piece);
+    whole(ahead_.open);
+  } else {
+    RowsState state;
+    appendRows(out, 0, rows_.size(), state, flush);
   }
   appendBorder(out);
+}
+
+void Table::appendRows(std::string& out, std::size_t from, std::size_t to, RowsState& state,
+                       const Flush* flush) const {
+  for (; from < to; ++from) {
+    const Row* row = &rows_[from];
+    state.blank.assign(row->cellCount, false);
+    if (merge_) {
+      state.current.clear();
+      for (std::size_t column = 0; column < row->cellCount; ++column) {
+        state.current.push_back(mergeText(*row, column));
+        state.blank[column] = column < state.previous.size() && !state.previous[column].empty() &&
+                              state.previous[column] == state.current[column];
+      }
+      state.previous.swap(state.current);
+    }
+    appendRow(out, *row, state.blank);
+    if (flush != nullptr && out.size() >= kRenderPiece) (*flush)(out);
+  }
+}
+
+void Table::renderAhead() {
+  if (ahead_.rows > 0 && ahead_.widths != columnWidths_) {
+    dropAhead();
+    ahead_.from = 2 * rows_.size();
+  }
+  if (rows_.size() < ahead_.from) return;
+  if (ahead_.rows == 0) {
+    ahead_.widths = columnWidths_;
+    ahead_.open.reserve(kRenderPiece + kPieceSlack);
+  }
+  const Flush flush = [this](std::string& piece) {
+    ahead_.pieces.push_back(std::move(piece));
+    piece = std::string();
+    piece.reserve(kRenderPiece + kPieceSlack);
+  };
+  appendRows(ahead_.open, ahead_.rows, rows_.size(), ahead_.state, &flush);
+  ahead_.rows = rows_.size();
+}
+
+void Table::dropAhead() {
+  ahead_.widths.clear();
+  ahead_.pieces.clear();
+  ahead_.open = std::string();
+  ahead_.rows = 0;
+  ahead_.state = RowsState();
 }
 
 // At least the table's size in bytes: every display line padded to its column, plus what
@@ -121,7 +176,7 @@ std::size_t Table::estimatedSize() const {
   std::size_t lineLength = 2;
   for (const std::size_t width : columnWidths_) lineLength += width + 3;
   std::size_t lineCount = 3 + header_.height;
-  for (const Row& row : rows_) lineCount += row.height;
+  for (std::size_t row = 0; row < rows_.size(); ++row) lineCount += rows_[row].height;
   return lineLength * lineCount + lines_.bytesBeyondWidth();
 }
 

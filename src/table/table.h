@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "table/block_list.h"
 #include "table/cell.h"
 #include "table/line_store.h"
 #include "text/meter.h"
@@ -29,6 +29,13 @@ class Table {
   void setHeader(std::vector<std::string> header);
   // A non-empty cell equal to the cell above it (as appended, not as shown) is printed blank.
   void setAutoMergeCells(bool on);
+  // For long tables built while something else goes on: once there are many rows, each row
+  // is also rendered as it is appended, with the column widths as they stand, so that
+  // render() after the last row mostly hands on text already made. A row that changes a width
+  // throws that text away; rendering ahead then starts again only when the table has doubled,
+  // so that no row is rendered ahead more than about twice. The text rendered ahead is held
+  // besides the rows (about the table's size once more).
+  void setRenderingAhead(bool on);
   // Rows may have any number of cells; a short row ends early. The texts are
   // copied: the caller may fill the same strings again for the next row.
   void append(const std::vector<std::string>& row);
@@ -40,8 +47,7 @@ class Table {
 
  private:
   // A row's cells are cells_[firstCell ...]; every display line of theirs, the text itself
-  // included, lives in lines_, so the texts given are not kept. Deques grow without copying
-  // what they hold.
+  // included, lives in lines_, so the texts given are not kept.
   struct Row {
     std::size_t firstCell = 0;
     std::size_t cellCount = 0;
@@ -52,10 +58,32 @@ class Table {
     std::size_t width;
   };
 
+  // What rendering rows carries from one row to the next: the previous row's texts, for merging.
+  struct RowsState {
+    std::vector<std::string> previous;
+    std::vector<std::string> current;
+    std::vector<bool> blank;
+  };
+  // Rows rendered by append() before render() is called.
+  struct Ahead {
+    bool on = false;
+    std::size_t from = 0;               // rows the table needs before rendering ahead (again)
+    std::vector<std::size_t> widths;    // the column widths the pieces were rendered with
+    std::vector<std::string> pieces;    // with open: rows_[0 ... rows) rendered, in order
+    std::string open;                   // the last piece, being filled
+    std::size_t rows = 0;
+    RowsState state;                    // as it was after the last row rendered ahead
+  };
+  using Flush = std::function<void(std::string&)>;
+
   Row layoutRow(const std::vector<std::string>& texts);
-  // Writes the table into `out`, handing it to `flush` (if any) and emptying
-  // it whenever it holds a piece's worth.
-  void renderInto(std::string& out, const std::function<void(std::string_view)>* flush) const;
+  void renderAhead();
+  void dropAhead();
+  // Writes the table into `out`, handing it to `flush` (if any, which empties it) whenever it
+  // holds a piece's worth; `whole` takes a text rendered ahead.
+  void renderInto(std::string& out, const Flush* flush, const std::function<void(std::string_view)>& whole) const;
+  // Appends rows_[from ... to) to `out`, flushing as renderInto does.
+  void appendRows(std::string& out, std::size_t from, std::size_t to, RowsState& state, const Flush* flush) const;
   Line lineOf(const Row& row, std::size_t column, std::size_t x) const;
   std::string mergeText(const Row& row, std::size_t column) const;
   void appendBorder(std::string& out) const;
@@ -66,10 +94,11 @@ class Table {
   text::Meter meter_;
   bool merge_ = false;
   LineStore lines_;
-  std::deque<CellLayout> cells_;
+  BlockList<CellLayout> cells_;
   Row header_;  // its lines are stored already formatted for display
-  std::deque<Row> rows_;
+  BlockList<Row> rows_;
   std::vector<std::size_t> columnWidths_;
+  Ahead ahead_;
 };
 
 }  // namespace table

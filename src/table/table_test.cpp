@@ -1,5 +1,6 @@
 #include "table/table.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -189,6 +190,62 @@ TEST(Table, RenderInPieces) {
   EXPECT_GT(whole.size(), 2u << 20);
   EXPECT_GE(pieces, 2u);
   EXPECT_LT(largest, (1u << 20) + 1000);
+}
+
+// Where two long texts part, for a readable failure: the line of each there, or "".
+std::string firstDifference(std::string_view got, std::string_view expected) {
+  const auto [g, e] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  if (g == got.end() && e == expected.end()) return "";
+  const auto lineAt = [](std::string_view text, std::string_view::iterator at) {
+    const std::size_t offset = static_cast<std::size_t>(at - text.begin());
+    const std::size_t start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    const std::size_t from = start == std::string_view::npos || offset == 0 ? 0 : start + 1;
+    return std::string(text.substr(from, text.find('\n', offset) - from));
+  };
+  return "got \"" + lineAt(got, g) + "\", expected \"" + lineAt(expected, e) + "\"";
+}
+
+// Rendering ahead gives the same text as rendering at the end, whether the widths stay put
+// after the rows rendered ahead, change while rows are rendered ahead (the text is thrown
+// away and made again later), or change with the very last row; merged cells stay blank
+// across the rows rendered ahead and those rendered at the end.
+TEST(Table, RenderingAheadGivesTheSameText) {
+  struct AheadCase {
+    const char* name;
+    int rows;
+    bool merge;
+    Texts (*row)(int);
+  };
+  const AheadCase cases[] = {
+      {"widths settle early", 30000, false,
+       [](int i) { return Texts{"host-" + std::to_string(i % 1000), i % 2 ? "yes" : "no"}; }},
+      {"widths grow with the numbers", 25000, false,
+       [](int i) { return Texts{"server-" + std::to_string(i), "a b c d e f g h i j k l m n o p q r s t u v w x y z"}; }},
+      {"merged groups", 20000, true,
+       [](int i) { return Texts{"group-" + std::to_string(i / 7 % 100), "item " + std::to_string(i % 500)}; }},
+      {"last row widens", 9000, false,
+       [](int i) { return Texts{i == 8999 ? "a-much-longer-name-than-any-before-it" : "n" + std::to_string(i % 10), "x"}; }},
+      {"last row adds a column", 9000, true,
+       [](int i) { return i == 8999 ? Texts{"a", "b", "c"} : Texts{"a", "line one\nline two"}; }},
+  };
+  for (const AheadCase& c : cases) {
+    Table atEnd(text::WidthMode::kNormal);
+    Table ahead(text::WidthMode::kNormal);
+    ahead.setRenderingAhead(true);
+    for (Table* table : {&atEnd, &ahead}) {
+      table->setHeader({"Name", "Value"});
+      table->setAutoMergeCells(c.merge);
+      for (int i = 0; i < c.rows; ++i) table->append(c.row(i));
+    }
+    std::string expected;
+    atEnd.render(expected);
+    std::string whole;
+    ahead.render(whole);
+    EXPECT_EQ(firstDifference(whole, expected), "") << c.name;
+    std::string joined;
+    ahead.render([&](std::string_view piece) { joined += piece; });
+    EXPECT_EQ(firstDifference(joined, expected), "") << c.name;
+  }
 }
 
 }  // namespace
