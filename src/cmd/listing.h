@@ -33,18 +33,21 @@ inline void setCells(Cells& cells, std::initializer_list<std::string_view> texts
 //
 // A long list is never in memory whole: the body is decoded as it arrives,
 // each entry becomes its row's cells at once (and is dropped), and the cells
-// go to a second thread, which lays the row out while the next entries are
-// read. Cells the table is done with come back to be filled again: the
-// reading thread then neither frees what the other thread read nor takes
-// fresh memory for every row.
+// go to a second thread, which lays the row out (and renders it ahead) while
+// the next entries are read. Cells the table is done with come back to be
+// filled again: the reading thread then neither frees what the other thread
+// read nor takes fresh memory for every row. Batches of 1,024 rows: waking
+// the other thread costs tens of microseconds on a virtual machine, and the
+// last batch, laid out after the last entry, is still short.
 template <class Item>
 int runListing(std::string_view relUrl, std::unique_ptr<ListFeed> (*feedFor)(Each<Item>),
                const std::vector<std::string>& header, void (*row)(const Item&, Cells&),
                const std::string& notice) {
   table::Table table = newTable();
+  table.setRenderingAhead(true);  // the rows' thread renders while the reading goes on
   bool empty = true;
   std::vector<Cells> spare;
-  base::BackgroundQueue<Cells> rows([&](Cells& cells) { table.append(cells); }, 256, 8,
+  base::BackgroundQueue<Cells> rows([&](Cells& cells) { table.append(cells); }, 1024, 4,
                                     [&](Cells& used) { spare.push_back(std::move(used)); });
   const std::unique_ptr<ListFeed> feed = feedFor([&](Item&& item) {
     if (empty) table.setHeader(header);  // before the first row, which is not yet sent
