@@ -37,6 +37,9 @@ struct Field {
   std::shared_ptr<const Layout> owner;
   // Streamed records only: called with the record at its element's end tag.
   std::function<void(void*)> finish;
+  // Given the record, sets the member back to its default value, keeping the
+  // room of its texts and lists (members only).
+  std::function<void(void*)> reset;
 };
 
 struct Layout {
@@ -57,6 +60,14 @@ struct Layout {
       if (++i == count) i = 0;
     }
     return nullptr;
+  }
+  // Sets every member the layout names back to its default value.
+  void reset(void* record) const {
+    for (const std::vector<Field>* fields : {&elements, &attributes}) {
+      for (const Field& field : *fields) {
+        if (field.reset) field.reset(record);
+      }
+    }
   }
   const Field* attribute(std::string_view name) const {
     for (const Field& field : attributes) {

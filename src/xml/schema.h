@@ -59,7 +59,7 @@ class Schema {
   }
   // One entry per child element, in document order.
   Schema& textList(std::string name, std::vector<std::string> T::*field) {
-    return add(layout_->elements, std::move(name), detail::FieldKind::kTextList, appender(field));
+    return add(layout_->elements, std::move(name), detail::FieldKind::kTextList, appender(field), resetter(field));
   }
   // A nested record, created by its first element and filled again by later ones.
   template <class U>
@@ -69,26 +69,30 @@ class Schema {
       if (!nested) nested.emplace();
       return &*nested;
     };
-    return nest(std::move(name), detail::FieldKind::kRecord, std::move(target), schema);
+    return nest(std::move(name), detail::FieldKind::kRecord, std::move(target), resetter(field), schema);
   }
   // One nested record per child element, in document order.
   template <class U>
   Schema& recordList(std::string name, std::vector<U> T::*field, const Schema<U>& schema) {
-    return nest(std::move(name), detail::FieldKind::kRecordList, appender(field), schema);
+    return nest(std::move(name), detail::FieldKind::kRecordList, appender(field), resetter(field), schema);
   }
 
   // One nested record per child element, handed to `each` (as U&&) as soon
-  // as its end tag is read instead of being kept; every element starts from
-  // an empty record. A long list then never stands in memory whole. The
-  // schema holds `each` and the record being filled, so it serves one
-  // decoding at a time.
+  // as its end tag is read instead of being kept. A long list then never
+  // stands in memory whole. Every element is read into the same record, its
+  // members set back to their defaults in between (their texts keep their
+  // room, so a long list does not allocate every text anew); members the
+  // schema does not name are left as `each` leaves them. The schema holds
+  // `each` and the record being filled, so it serves one decoding at a time.
   template <class U, class Each>
   Schema& recordEach(std::string name, const Schema<U>& schema, Each each) {
     auto entry = std::make_shared<U>();
-    nest(std::move(name), detail::FieldKind::kRecordEach, [entry](void*) -> void* { return entry.get(); }, schema);
-    layout_->elements.back().finish = [entry, each = std::move(each)](void*) mutable {
+    nest(std::move(name), detail::FieldKind::kRecordEach, [entry](void*) -> void* { return entry.get(); }, nullptr,
+         schema);
+    const detail::Layout* layout = schema.layout_.get();  // kept alive as the field's nested layout
+    layout_->elements.back().finish = [entry, layout, each = std::move(each)](void*) mutable {
       each(std::move(*entry));
-      *entry = U{};
+      layout->reset(entry.get());
     };
     return *this;
   }
@@ -121,29 +125,38 @@ class Schema {
   static std::function<void*(void*)> appender(std::vector<E> T::*field) {
     return [field](void* record) -> void* { return &(static_cast<T*>(record)->*field).emplace_back(); };
   }
+  // Copy-assigning the default keeps a text's or a list's room.
+  template <class M>
+  static std::function<void(void*)> resetter(M T::*field) {
+    return [field](void* record) {
+      static const T defaults{};
+      static_cast<T*>(record)->*field = defaults.*field;
+    };
+  }
 
   template <class M>
   Schema& element(std::string name, detail::FieldKind kind, M T::*field) {
-    return add(layout_->elements, std::move(name), kind, member(field));
+    return add(layout_->elements, std::move(name), kind, member(field), resetter(field));
   }
   template <class M>
   Schema& attribute(std::string name, detail::FieldKind kind, M T::*field) {
-    return add(layout_->attributes, std::move(name), kind, member(field));
+    return add(layout_->attributes, std::move(name), kind, member(field), resetter(field));
   }
 
   Schema& add(std::vector<detail::Field>& fields, std::string name, detail::FieldKind kind,
-              std::function<void*(void*)> target) {
+              std::function<void*(void*)> target, std::function<void(void*)> reset) {
     detail::Field& field = fields.emplace_back();
     field.name = std::move(name);
     field.kind = kind;
     field.target = std::move(target);
+    field.reset = std::move(reset);
     return *this;
   }
 
   template <class U>
   Schema& nest(std::string name, detail::FieldKind kind, std::function<void*(void*)> target,
-               const Schema<U>& schema) {
-    add(layout_->elements, std::move(name), kind, std::move(target));
+               std::function<void(void*)> reset, const Schema<U>& schema) {
+    add(layout_->elements, std::move(name), kind, std::move(target), std::move(reset));
     detail::Field& field = layout_->elements.back();
     field.nested = schema.layout_.get();
     // Owning itself would be a cycle that is never freed.

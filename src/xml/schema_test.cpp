@@ -38,24 +38,23 @@ struct Doc {
 };
 
 // Built with its nested schemas as temporaries, which the result must keep alive.
-Schema<Doc> docSchema() {
+Schema<Item> itemSchema() {
   Schema<Leaf> leaf;
   leaf.text("key", &Leaf::key).int16("small", &Leaf::small).textList("notes", &Leaf::notes);
-  return Schema<Doc>()
-      .text("title", &Doc::title)
-      .recordList("item", &Doc::item,
-                  Schema<Item>()
-                      .textAttribute("kind", &Item::kind)
-                      .int32Attribute("rank", &Item::rank)
-                      .booleanAttribute("hidden", &Item::hidden)
-                      .text("name", &Item::name)
-                      .int32("count", &Item::count)
-                      .int16("small", &Item::small)
-                      .boolean("on", &Item::on)
-                      .textList("tags", &Item::tags)
-                      .record("leaf", &Item::leaf, leaf)
-                      .recordList("leaves", &Item::leaves, leaf));
+  return Schema<Item>()
+      .textAttribute("kind", &Item::kind)
+      .int32Attribute("rank", &Item::rank)
+      .booleanAttribute("hidden", &Item::hidden)
+      .text("name", &Item::name)
+      .int32("count", &Item::count)
+      .int16("small", &Item::small)
+      .boolean("on", &Item::on)
+      .textList("tags", &Item::tags)
+      .record("leaf", &Item::leaf, leaf)
+      .recordList("leaves", &Item::leaves, leaf);
 }
+
+Schema<Doc> docSchema() { return Schema<Doc>().text("title", &Doc::title).recordList("item", &Doc::item, itemSchema()); }
 
 // Canonical text of a decoded value; fields at their empty value are left out.
 std::string quote(const std::string& s) { return "\"" + s + "\""; }
@@ -200,6 +199,25 @@ TEST(XmlSchemaTest, RecordEach) {
       {"<r><leaf><key>a</key></leaf><leaf><key>b</key>", "{key=\"a\"}; error: XML syntax error on line 1: unexpected EOF"},
   };
   for (const Case& c : cases) EXPECT_EQ(stream(c.body), c.want) << c.body;
+}
+
+// Every streamed entry starts from defaults, whatever kind of field the one
+// before it filled.
+TEST(XmlSchemaTest, RecordEachEntriesStartEmpty) {
+  std::string seen;
+  struct Root {};
+  Root root;
+  const Schema<Root> schema =
+      Schema<Root>().recordEach("item", itemSchema(), [&](Item&& entry) { seen += dump(entry) + ";"; });
+  const base::Status status =
+      decode("<r><item kind=\"k\" rank=\"3\" hidden=\"true\"><name>a</name><count>5</count><small>6</small>"
+             "<on>true</on><tags>t</tags><leaf><key>l</key></leaf><leaves><notes>n</notes></leaves></item>"
+             "<item/><item><tags>u</tags><leaves/></item></r>",
+             schema, root);
+  EXPECT_FALSE(status);
+  EXPECT_EQ(seen,
+            "{kind=\"k\" rank=3 hidden=true name=\"a\" count=5 small=6 on=true tags=[\"t\"] leaf={key=\"l\"} "
+            "leaves=[{notes=[\"n\"]}]};{};{tags=[\"u\"] leaves=[{}]};");
 }
 
 // A record that nests records of its own type.
