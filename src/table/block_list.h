@@ -32,6 +32,12 @@ class BlockList {
     ++size_;
   }
 
+  // Keeps the first `count` entries (at most size()); the room of the others is filled again
+  // by later appends.
+  void truncate(std::size_t count) {
+    if (count < size_) size_ = count;
+  }
+
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   T& operator[](std::size_t index) { return at(index); }

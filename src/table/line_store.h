@@ -33,6 +33,26 @@ class LineStore {
     if (text.size() > width) bytesBeyondWidth_ += text.size() - width;
   }
 
+  // Keeps the first `count` lines (at most size()); the room of the others is taken again by
+  // later lines.
+  void truncate(std::size_t count) {
+    if (count >= entries_.size()) return;
+    for (std::size_t line = count; line < entries_.size(); ++line) {
+      bytesBeyondWidth_ -= entries_[line].length - std::min(entries_[line].length, entries_[line].width);
+    }
+    // Later blocks hold only lines being dropped; the block of the first of them keeps the
+    // lines before it.
+    const char* const first = entries_[count].data;
+    for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+      if (first >= block->data() && first <= block->data() + block->size()) {
+        block->resize(static_cast<std::size_t>(first - block->data()));
+        break;
+      }
+      block->clear();
+    }
+    entries_.truncate(count);
+  }
+
   std::size_t size() const { return entries_.size(); }
   std::string_view text(std::size_t line) const { return {entries_[line].data, entries_[line].length}; }
   std::size_t width(std::size_t line) const { return entries_[line].width; }

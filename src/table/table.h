@@ -27,14 +27,13 @@ class Table {
 
   // At most once, before the first row. An empty header is no header.
   void setHeader(std::vector<std::string> header);
-  // A non-empty cell equal to the cell above it (as appended, not as shown) is printed blank.
+  // Before the first row. A non-empty cell equal to the cell above it (as appended, not as
+  // shown) is printed blank.
   void setAutoMergeCells(bool on);
-  // For long tables built while something else goes on: once there are many rows, each row
-  // is also rendered as it is appended, with the column widths as they stand, so that
-  // render() after the last row mostly hands on text already made. A row that changes a width
-  // throws that text away; rendering ahead then starts again only when the table has doubled,
-  // so that no row is rendered ahead more than about twice. The text rendered ahead is held
-  // besides the rows (about the table's size once more).
+  // For long tables built while something else goes on: once there are many rows, each row is
+  // rendered as it is appended, with the column widths as they stand, and only its text is
+  // kept, so that render() after the last row mostly hands on text already made. Widths only
+  // grow: text rendered before a column widened gets the missing spaces when it is handed on.
   void setRenderingAhead(bool on);
   // Rows may have any number of cells; a short row ends early. The texts are
   // copied: the caller may fill the same strings again for the next row.
@@ -64,21 +63,43 @@ class Table {
     std::vector<std::string> current;
     std::vector<bool> blank;
   };
-  // Rows rendered by append() before render() is called.
+  // What widening a row rendered ahead needs: each display line is "| " + cell + " " per cell,
+  // then "|\n", and a cell takes its column's width in display cells plus its extra bytes
+  // (those of its text beyond its display width: wide or accented characters, colours).
+  struct Shape {
+    std::size_t cellCount;
+    std::size_t height;
+    std::size_t firstExtra;  // Ahead::extras[firstExtra ...], height x cellCount, or kNoExtra: all 0
+  };
+  static constexpr std::size_t kNoExtra = static_cast<std::size_t>(-1);
+  // Rows rendered ahead, all with the same column widths (Ahead::widths[epoch]).
+  struct Piece {
+    std::string text;
+    std::size_t epoch;
+    std::size_t firstShape;  // Ahead::shapes[firstShape ...], one per row
+    std::size_t rows = 0;
+    std::size_t lines = 0;
+  };
+  // The rows rendered by append(): rows_ then holds only the rows appended since.
   struct Ahead {
     bool on = false;
-    std::size_t from = 0;               // rows the table needs before rendering ahead (again)
-    std::vector<std::size_t> widths;    // the column widths the pieces were rendered with
-    std::vector<std::string> pieces;    // with open: rows_[0 ... rows) rendered, in order
-    std::string open;                   // the last piece, being filled
-    std::size_t rows = 0;
-    RowsState state;                    // as it was after the last row rendered ahead
+    std::vector<std::vector<std::size_t>> widths;  // the column widths of each epoch
+    std::vector<Piece> pieces;
+    std::vector<Shape> shapes;
+    std::vector<std::size_t> extras;
+    std::size_t headerLines = 0;  // lines_[0 ... headerLines) are the header's
+    std::size_t widenBudget = 0;  // text rendered ahead and not yet spent on widening
+    RowsState state;              // as it was after the last row rendered ahead
   };
   using Flush = std::function<void(std::string&)>;
 
   Row layoutRow(const std::vector<std::string>& texts);
   void renderAhead();
-  void dropAhead();
+  void widenEarlierPieces();
+  Piece& pieceFor(std::size_t epoch);
+  Shape shapeOf(const Row& row, const std::vector<bool>& blank);
+  // Appends a piece rendered ahead, widened to the current column widths.
+  void appendWidened(std::string& out, const Piece& piece, const Flush* flush) const;
   // Writes the table into `out`, handing it to `flush` (if any, which empties it) whenever it
   // holds a piece's worth; `whole` takes a text rendered ahead.
   void renderInto(std::string& out, const Flush* flush, const std::function<void(std::string_view)>& whole) const;
@@ -90,6 +111,7 @@ class Table {
   void appendHeader(std::string& out) const;
   void appendRow(std::string& out, const Row& row, const std::vector<bool>& blank) const;
   std::size_t estimatedSize() const;
+  std::size_t widenedSize(const Piece& piece) const;
 
   text::Meter meter_;
   bool merge_ = false;

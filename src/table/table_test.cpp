@@ -227,6 +227,18 @@ TEST(Table, RenderingAheadGivesTheSameText) {
        [](int i) { return Texts{i == 8999 ? "a-much-longer-name-than-any-before-it" : "n" + std::to_string(i % 10), "x"}; }},
       {"last row adds a column", 9000, true,
        [](int i) { return i == 8999 ? Texts{"a", "b", "c"} : Texts{"a", "line one\nline two"}; }},
+      {"widths grow twice in a row", 9000, true,
+       [](int i) {
+         return Texts{i == 5000 ? "a wider name" : i == 5001 ? "a name wider still" : "n" + std::to_string(i % 7),
+                      "v" + std::to_string(i / 4 % 10)};
+       }},
+      {"short table", 100, false, [](int i) { return Texts{"row " + std::to_string(i), "x"}; }},
+      {"accented, wide and wrapped texts, widths growing", 12000, false,
+       [](int i) {
+         return Texts{"Zürich " + std::to_string(i), i % 3 ? "東京 " + std::to_string(i % 700) : "mot très long " + std::to_string(i)};
+       }},
+      {"merged accented groups, widths growing", 12000, true,
+       [](int i) { return Texts{"Genève-" + std::to_string(i / 5), "Kraków " + std::to_string(i / 3)}; }},
   };
   for (const AheadCase& c : cases) {
     Table atEnd(text::WidthMode::kNormal);
