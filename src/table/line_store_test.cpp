@@ -37,5 +37,24 @@ TEST(LineStore, CountsBytesBeyondWidth) {
   EXPECT_EQ(store.bytesBeyondWidth(), 2u + 8u);
 }
 
+// Truncating keeps the lines before the cut and their count of bytes beyond width, also when
+// the lines cut away filled a block and began another; later lines take the room again.
+TEST(LineStore, TruncateKeepsEarlierLines) {
+  LineStore store;
+  store.add("kept", 4);
+  store.add("\xE6\x97\xA5", 2);  // one wide character: 3 bytes, 2 cells
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 3000; ++k) store.add(std::string(40, 'a' + round), 30);  // past one block
+    store.truncate(2);
+    ASSERT_EQ(store.size(), 2u);
+    EXPECT_EQ(store.text(0), "kept");
+    EXPECT_EQ(store.text(1), "\xE6\x97\xA5");
+    EXPECT_EQ(store.bytesBeyondWidth(), 1u);
+  }
+  store.add("next", 4);
+  EXPECT_EQ(store.text(2), "next");
+  EXPECT_EQ(store.text(0), "kept");
+}
+
 }  // namespace
 }  // namespace table
