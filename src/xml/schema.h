@@ -59,31 +59,50 @@ class Schema {
   }
   // One entry per child element, in document order.
   Schema& textList(std::string name, std::vector<std::string> T::*field) {
-    return add(layout_->elements, std::move(name), detail::FieldKind::kTextList, appender(field), resetter(field));
+    auto room = std::make_shared<Room<std::string>>();
+    return add(layout_->elements, std::move(name), detail::FieldKind::kTextList, appender(field, room, nullptr),
+               listResetter(field, room));
   }
   // A nested record, created by its first element and filled again by later ones.
   template <class U>
   Schema& record(std::string name, std::optional<U> T::*field, const Schema<U>& schema) {
-    auto target = [field](void* record) -> void* {
+    auto room = std::make_shared<Room<U>>();
+    const detail::Layout* layout = schema.layout_.get();
+    auto target = [field, room, layout](void* record) -> void* {
       std::optional<U>& nested = static_cast<T*>(record)->*field;
-      if (!nested) nested.emplace();
+      if (!nested) {
+        if (room->empty()) return &nested.emplace();
+        nested.emplace(std::move(room->back()));
+        room->pop_back();
+        layout->reset(&*nested);
+      }
       return &*nested;
     };
-    return nest(std::move(name), detail::FieldKind::kRecord, std::move(target), resetter(field), schema);
+    auto reset = [field, room](void* record) {
+      static const T defaults{};
+      std::optional<U>& nested = static_cast<T*>(record)->*field;
+      if (nested && room->size() < kKeptRoom) room->push_back(std::move(*nested));
+      nested = defaults.*field;
+    };
+    return nest(std::move(name), detail::FieldKind::kRecord, std::move(target), std::move(reset), schema);
   }
   // One nested record per child element, in document order.
   template <class U>
   Schema& recordList(std::string name, std::vector<U> T::*field, const Schema<U>& schema) {
-    return nest(std::move(name), detail::FieldKind::kRecordList, appender(field), resetter(field), schema);
+    auto room = std::make_shared<Room<U>>();
+    return nest(std::move(name), detail::FieldKind::kRecordList, appender(field, room, schema.layout_.get()),
+                listResetter(field, room), schema);
   }
 
   // One nested record per child element, handed to `each` (as U&&) as soon
   // as its end tag is read instead of being kept. A long list then never
   // stands in memory whole. Every element is read into the same record, its
-  // members set back to their defaults in between (their texts keep their
-  // room, so a long list does not allocate every text anew); members the
-  // schema does not name are left as `each` leaves them. The schema holds
-  // `each` and the record being filled, so it serves one decoding at a time.
+  // members set back to their defaults in between; their texts keep their
+  // room, and the entries of its lists and nested records are kept aside to
+  // be filled again, so that a long list does not allocate every text anew.
+  // Members the schema does not name are left as `each` leaves them. The
+  // schema holds `each`, the record being filled and that room, so it (with
+  // the schemas nested in it) serves one decoding at a time.
   template <class U, class Each>
   Schema& recordEach(std::string name, const Schema<U>& schema, Each each) {
     auto entry = std::make_shared<U>();
@@ -121,9 +140,37 @@ class Schema {
   static std::function<void*(void*)> member(M T::*field) {
     return [field](void* record) -> void* { return &(static_cast<T*>(record)->*field); };
   }
+  // Entries of lists and nested records set aside by a reset, to be filled again; at most
+  // kKeptRoom of each field, so that one long list does not stay in memory.
   template <class E>
-  static std::function<void*(void*)> appender(std::vector<E> T::*field) {
-    return [field](void* record) -> void* { return &(static_cast<T*>(record)->*field).emplace_back(); };
+  using Room = std::vector<E>;
+  static constexpr std::size_t kKeptRoom = 64;
+
+  // A new last entry, one set aside if there is one (a record one set back to its defaults
+  // by `layout`).
+  template <class E>
+  static std::function<void*(void*)> appender(std::vector<E> T::*field, std::shared_ptr<Room<E>> room,
+                                              const detail::Layout* layout) {
+    return [field, room, layout](void* record) -> void* {
+      std::vector<E>& list = static_cast<T*>(record)->*field;
+      if (room->empty()) return &list.emplace_back();
+      list.push_back(std::move(room->back()));
+      room->pop_back();
+      if (layout != nullptr) layout->reset(&list.back());
+      return &list.back();
+    };
+  }
+  template <class E>
+  static std::function<void(void*)> listResetter(std::vector<E> T::*field, std::shared_ptr<Room<E>> room) {
+    return [field, room](void* record) {
+      static const T defaults{};
+      std::vector<E>& list = static_cast<T*>(record)->*field;
+      for (E& entry : list) {
+        if (room->size() == kKeptRoom) break;
+        room->push_back(std::move(entry));
+      }
+      list = defaults.*field;
+    };
   }
   // Copy-assigning the default keeps a text's or a list's room.
   template <class M>

@@ -202,7 +202,8 @@ TEST(XmlSchemaTest, RecordEach) {
 }
 
 // Every streamed entry starts from defaults, whatever kind of field the one
-// before it filled.
+// before it filled, also where the entries of its lists and nested records
+// are filled again.
 TEST(XmlSchemaTest, RecordEachEntriesStartEmpty) {
   std::string seen;
   struct Root {};
@@ -212,12 +213,12 @@ TEST(XmlSchemaTest, RecordEachEntriesStartEmpty) {
   const base::Status status =
       decode("<r><item kind=\"k\" rank=\"3\" hidden=\"true\"><name>a</name><count>5</count><small>6</small>"
              "<on>true</on><tags>t</tags><leaf><key>l</key></leaf><leaves><notes>n</notes></leaves></item>"
-             "<item/><item><tags>u</tags><leaves/></item></r>",
+             "<item/><item><tags>u</tags><leaves/></item><item><leaf/><leaves><key>x</key></leaves></item></r>",
              schema, root);
   EXPECT_FALSE(status);
   EXPECT_EQ(seen,
             "{kind=\"k\" rank=3 hidden=true name=\"a\" count=5 small=6 on=true tags=[\"t\"] leaf={key=\"l\"} "
-            "leaves=[{notes=[\"n\"]}]};{};{tags=[\"u\"] leaves=[{}]};");
+            "leaves=[{notes=[\"n\"]}]};{};{tags=[\"u\"] leaves=[{}]};{leaf={} leaves=[{key=\"x\"}]};");
 }
 
 // A record that nests records of its own type.
