@@ -59,7 +59,7 @@ class Decoder final : public Handler {
       skipped_ = 1;
       return std::nullopt;
     }
-    void* target = field->target(parent.record);
+    void* target = field->in(parent.record);
     switch (field->kind) {
       case FieldKind::kRecordList:
       case FieldKind::kRecord:
@@ -114,7 +114,7 @@ class Decoder final : public Handler {
     base::Status status;
     attributes.forEach([&](const Attribute& attribute) {
       const Field* field = frame.layout->attribute(attribute.name);
-      if (field != nullptr && !status) status = store(field->kind, field->target(frame.record), attribute.value);
+      if (field != nullptr && !status) status = store(field->kind, field->in(frame.record), attribute.value);
     });
     return status;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,20 +32,26 @@ struct Field {
   // Given the record, where the value goes: the member for a scalar, a new
   // last entry for a list, the nested record (created if absent) for a record.
   std::function<void*(void*)> target;
+  // Scalars (texts, integers, booleans): where the member lies in the record,
+  // so that neither finding it nor resetting it needs a call; -1 otherwise.
+  std::ptrdiff_t offset = -1;
   // The nested record's layout (records and record lists only). `owner`
   // keeps it alive, except for a layout that refers to itself.
   const Layout* nested = nullptr;
   std::shared_ptr<const Layout> owner;
   // Streamed records only: called with the record at its element's end tag.
   std::function<void(void*)> finish;
-  // Given the record, sets the member back to its default value, keeping the
-  // room of its texts and lists (members only).
+  // Lists and nested records: given the record, sets the member back to its
+  // default value, keeping what room it can.
   std::function<void(void*)> reset;
+
+  void* in(void* record) const { return offset >= 0 ? static_cast<char*>(record) + offset : target(record); }
 };
 
 struct Layout {
   std::vector<Field> elements;
   std::vector<Field> attributes;
+  const void* defaults = nullptr;  // a record with every member at its default value
 
   // The child element field named `name`. The search starts at `hint` and
   // leaves there the index of the field found: documents list a record's
@@ -61,11 +68,17 @@ struct Layout {
     }
     return nullptr;
   }
-  // Sets every member the layout names back to its default value.
+  // Sets every member the layout names back to its default value; texts keep
+  // their room.
   void reset(void* record) const {
     for (const std::vector<Field>* fields : {&elements, &attributes}) {
       for (const Field& field : *fields) {
-        if (field.reset) field.reset(record);
+        if (field.offset >= 0) {
+          resetScalar(field, static_cast<char*>(record) + field.offset,
+                      static_cast<const char*>(defaults) + field.offset);
+        } else if (field.reset) {
+          field.reset(record);
+        }
       }
     }
   }
@@ -74,6 +87,26 @@ struct Layout {
       if (field.name == name) return &field;
     }
     return nullptr;
+  }
+
+ private:
+  static void resetScalar(const Field& field, void* member, const void* value) {
+    switch (field.kind) {
+      case FieldKind::kText:
+        *static_cast<std::string*>(member) = *static_cast<const std::string*>(value);
+        break;
+      case FieldKind::kInt32:
+        *static_cast<std::int32_t*>(member) = *static_cast<const std::int32_t*>(value);
+        break;
+      case FieldKind::kInt16:
+        *static_cast<std::int16_t*>(member) = *static_cast<const std::int16_t*>(value);
+        break;
+      case FieldKind::kBoolean:
+        *static_cast<bool*>(member) = *static_cast<const bool*>(value);
+        break;
+      default:
+        break;
+    }
   }
 };
 

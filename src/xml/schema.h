@@ -29,7 +29,7 @@ namespace xml {
 template <class T>
 class Schema {
  public:
-  Schema() : layout_(std::make_shared<detail::Layout>()) {}
+  Schema() : layout_(std::make_shared<detail::Layout>()) { layout_->defaults = &defaults(); }
   // A copy has its own fields; nested schemas stay shared, and a reference
   // to the copied schema itself becomes one to the copy.
   Schema(const Schema& other) : layout_(std::make_shared<detail::Layout>(*other.layout_)) {
@@ -79,10 +79,9 @@ class Schema {
       return &*nested;
     };
     auto reset = [field, room](void* record) {
-      static const T defaults{};
       std::optional<U>& nested = static_cast<T*>(record)->*field;
       if (nested && room->size() < kKeptRoom) room->push_back(std::move(*nested));
-      nested = defaults.*field;
+      nested = defaults().*field;
     };
     return nest(std::move(name), detail::FieldKind::kRecord, std::move(target), std::move(reset), schema);
   }
@@ -136,10 +135,17 @@ class Schema {
   template <class U>
   friend class Schema;
 
-  template <class M>
-  static std::function<void*(void*)> member(M T::*field) {
-    return [field](void* record) -> void* { return &(static_cast<T*>(record)->*field); };
+  static const T& defaults() {
+    static const T record{};
+    return record;
   }
+  // Where a member lies in every record of type T.
+  template <class M>
+  static std::ptrdiff_t offsetOf(M T::*field) {
+    const T& record = defaults();
+    return reinterpret_cast<const char*>(&(record.*field)) - reinterpret_cast<const char*>(&record);
+  }
+
   // Entries of lists and nested records set aside by a reset, to be filled again; at most
   // kKeptRoom of each field, so that one long list does not stay in memory.
   template <class E>
@@ -163,31 +169,26 @@ class Schema {
   template <class E>
   static std::function<void(void*)> listResetter(std::vector<E> T::*field, std::shared_ptr<Room<E>> room) {
     return [field, room](void* record) {
-      static const T defaults{};
       std::vector<E>& list = static_cast<T*>(record)->*field;
       for (E& entry : list) {
         if (room->size() == kKeptRoom) break;
         room->push_back(std::move(entry));
       }
-      list = defaults.*field;
-    };
-  }
-  // Copy-assigning the default keeps a text's or a list's room.
-  template <class M>
-  static std::function<void(void*)> resetter(M T::*field) {
-    return [field](void* record) {
-      static const T defaults{};
-      static_cast<T*>(record)->*field = defaults.*field;
+      list = defaults().*field;
     };
   }
 
   template <class M>
   Schema& element(std::string name, detail::FieldKind kind, M T::*field) {
-    return add(layout_->elements, std::move(name), kind, member(field), resetter(field));
+    add(layout_->elements, std::move(name), kind, nullptr, nullptr);
+    layout_->elements.back().offset = offsetOf(field);
+    return *this;
   }
   template <class M>
   Schema& attribute(std::string name, detail::FieldKind kind, M T::*field) {
-    return add(layout_->attributes, std::move(name), kind, member(field), resetter(field));
+    add(layout_->attributes, std::move(name), kind, nullptr, nullptr);
+    layout_->attributes.back().offset = offsetOf(field);
+    return *this;
   }
 
   Schema& add(std::vector<detail::Field>& fields, std::string name, detail::FieldKind kind,
