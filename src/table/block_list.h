@@ -39,10 +39,8 @@ class BlockList {
   }
 
   std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
   T& operator[](std::size_t index) { return at(index); }
   const T& operator[](std::size_t index) const { return at(index); }
-  T& back() { return at(size_ - 1); }
 
  private:
   static constexpr std::size_t kFirstBits = 6;

@@ -33,7 +33,8 @@ class Table {
   // For long tables built while something else goes on: once there are many rows, each row is
   // rendered as it is appended, with the column widths as they stand, and only its text is
   // kept, so that render() after the last row mostly hands on text already made. Widths only
-  // grow: text rendered before a column widened gets the missing spaces when it is handed on.
+  // grow: text rendered before a column widened gets the missing spaces after its cells, at once
+  // when that costs no more than was rendered so far, else when it is handed on.
   void setRenderingAhead(bool on);
   // Rows may have any number of cells; a short row ends early. The texts are
   // copied: the caller may fill the same strings again for the next row.

@@ -182,17 +182,11 @@ class Reader::Reading {
       const std::string_view bad = undeclaredReference(r.currentEvent());
       if (!bad.empty()) return r.fail("undefined entity " + std::string(bad));
     }
-    // Names are short: one pass finds both the end and the local part.
-    std::size_t length = 0;
-    std::size_t local = 0;
-    for (; name[length] != '\0'; ++length) {
-      if (name[length] == ':') local = length + 1;
-    }
-    const std::string_view qualified(name, length);
+    const std::string_view qualified(name);
     r.starts_.push_back(r.names_.size());
     r.names_.append(qualified);
     r.started_ = true;
-    r.stopOnFailure(r.handler_.startElement(qualified.substr(local), Attributes(attributes)));
+    r.stopOnFailure(r.handler_.startElement(localName(qualified), Attributes(attributes)));
   }
 
   static void XMLCALL onEnd(void* userData, const XML_Char*) {

@@ -70,12 +70,7 @@ class Schema {
     const detail::Layout* layout = schema.layout_.get();
     auto target = [field, room, layout](void* record) -> void* {
       std::optional<U>& nested = static_cast<T*>(record)->*field;
-      if (!nested) {
-        if (room->empty()) return &nested.emplace();
-        nested.emplace(std::move(room->back()));
-        room->pop_back();
-        layout->reset(&*nested);
-      }
+      if (!nested) nested.emplace(fresh(*room, layout));
       return &*nested;
     };
     auto reset = [field, room](void* record) {
@@ -152,17 +147,23 @@ class Schema {
   using Room = std::vector<E>;
   static constexpr std::size_t kKeptRoom = 64;
 
-  // A new last entry, one set aside if there is one (a record one set back to its defaults
-  // by `layout`).
+  // An entry to fill: one set aside if there is one (a record one set back to its defaults by
+  // `layout`), else a new one.
+  template <class E>
+  static E fresh(Room<E>& room, const detail::Layout* layout) {
+    if (room.empty()) return E{};
+    E entry = std::move(room.back());
+    room.pop_back();
+    if (layout != nullptr) layout->reset(&entry);
+    return entry;
+  }
+  // A new last entry, made by fresh().
   template <class E>
   static std::function<void*(void*)> appender(std::vector<E> T::*field, std::shared_ptr<Room<E>> room,
                                               const detail::Layout* layout) {
     return [field, room, layout](void* record) -> void* {
       std::vector<E>& list = static_cast<T*>(record)->*field;
-      if (room->empty()) return &list.emplace_back();
-      list.push_back(std::move(room->back()));
-      room->pop_back();
-      if (layout != nullptr) layout->reset(&list.back());
+      list.push_back(fresh(*room, layout));
       return &list.back();
     };
   }
