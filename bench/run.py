@@ -178,11 +178,21 @@ def measure_listing(build_dir, px, sizes, runs, figures):
 
 
 def measure_table(build_dir, quick, figures):
-    command = [str(build_dir / "bench" / "table_bench"), "--benchmark_format=json"]
-    if quick:
-        command.append("--benchmark_min_time=0.05")
-    report = json.loads(subprocess.run(command, capture_output=True, text=True, check=True).stdout)
-    seconds = {b["name"]: b["cpu_time"] / 1e3 for b in report["benchmarks"]}  # the unit is ms
+    # Repetitions of the sizes taken in random turn, and their medians: the machine's speed
+    # changes within a run, and a ratio of two sizes measured one after the other takes that
+    # change for a cost per row.
+    command = [str(build_dir / "bench" / "table_bench"), "--benchmark_format=json",
+               "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
+               f"--benchmark_repetitions={3 if quick else 7}", f"--benchmark_min_time={0.02 if quick else 0.1}"]
+    # The C library keeps the memory a table frees for the next one: otherwise whether an
+    # iteration takes fresh pages (about 15 us each on this virtual machine) depends on its size
+    # and on what ran before it (glibc hands large blocks back and moves its thresholds as it
+    # goes), and that, not the table, decides the cost per row.
+    env = dict(os.environ, GLIBC_TUNABLES="glibc.malloc.trim_threshold=4294967295:"
+                                          "glibc.malloc.mmap_threshold=4294967295")
+    report = json.loads(subprocess.run(command, capture_output=True, text=True, check=True, env=env).stdout)
+    seconds = {b["run_name"]: b["cpu_time"] / 1e3  # the unit is ms
+               for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
     for family, label in (("BM_AsciiRows", "ASCII rows"), ("BM_CjkAndCombiningRows", "CJK + combining rows")):
         sizes = sorted(int(name.split("/")[1]) for name in seconds if name.startswith(family + "/"))
         for size in sizes:
