@@ -17,7 +17,9 @@ build say, with everything else from DIR):
             curl -s URL | xmllint --stream --noout - on the same document (bench/listing_bench.py);
             goals: within 1.2x at each size, linear growth, peak memory under 3x the document.
   table     bench/table_bench (Google Benchmark): rows per second for ASCII and for CJK and
-            combining text, linear growth, and the 150,000-word cell (goal: well under a second).
+            combining text, linear growth, and the 150,000-word cell (goal: well under a second);
+            seven rounds, one process each, with memory kept between passes: the table's own
+            work, without the cost of fresh pages.
 
 Times are medians of many runs taken in turn (px, reference, px, reference, ...), so that the
 load of a shared machine falls on both sides alike.
@@ -178,31 +180,37 @@ def measure_listing(build_dir, px, sizes, runs, figures):
 
 
 def measure_table(build_dir, quick, figures):
-    # Repetitions of the sizes taken in random turn, and their medians: the machine's speed
-    # changes within a run, and a ratio of two sizes measured one after the other takes that
-    # change for a cost per row.
+    # Rounds of every size, one process each, and the median over the rounds of each figure:
+    # the machine's speed moves within a run, and the sizes of one round are measured within a
+    # few seconds of each other, so the cost per row is compared within a round.
+    rounds = 3 if quick else 7
     command = [str(build_dir / "bench" / "table_bench"), "--benchmark_format=json",
-               "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
-               f"--benchmark_repetitions={3 if quick else 7}", f"--benchmark_min_time={0.02 if quick else 0.1}"]
+               f"--benchmark_min_time={0.05 if quick else 0.2}"]
     # The C library keeps the memory a table frees for the next one: otherwise whether an
     # iteration takes fresh pages (about 15 us each on this virtual machine) depends on its size
     # and on what ran before it (glibc hands large blocks back and moves its thresholds as it
     # goes), and that, not the table, decides the cost per row.
     env = dict(os.environ, GLIBC_TUNABLES="glibc.malloc.trim_threshold=4294967295:"
                                           "glibc.malloc.mmap_threshold=4294967295")
-    report = json.loads(subprocess.run(command, capture_output=True, text=True, check=True, env=env).stdout)
-    seconds = {b["run_name"]: b["cpu_time"] / 1e3  # the unit is ms
-               for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
+    measured = []  # one {name: seconds} per round
+    for _ in range(rounds):
+        report = json.loads(subprocess.run(command, capture_output=True, text=True, check=True, env=env).stdout)
+        measured.append({b["name"]: b["cpu_time"] / 1e3 for b in report["benchmarks"]})  # the unit is ms
+
+    def median(name):
+        return statistics.median(m[name] for m in measured)
+
     for family, label in (("BM_AsciiRows", "ASCII rows"), ("BM_CjkAndCombiningRows", "CJK + combining rows")):
-        sizes = sorted(int(name.split("/")[1]) for name in seconds if name.startswith(family + "/"))
+        sizes = sorted(int(name.split("/")[1]) for name in measured[0] if name.startswith(family + "/"))
         for size in sizes:
-            rate = size / seconds[f"{family}/{size}"]
+            rate = size / median(f"{family}/{size}")
             figures.add("table", f"{label}, {size:,}", f"{rate / 1e3:,.0f} k rows/s", "", "", "(figure)")
         small, large = sizes[0], sizes[-1]
-        ratio = (seconds[f"{family}/{large}"] / large) / (seconds[f"{family}/{small}"] / small)
+        ratio = statistics.median((m[f"{family}/{large}"] / large) / (m[f"{family}/{small}"] / small)
+                                  for m in measured)
         figures.add("table", f"{label}: cost per row, {large:,} vs {small:,}", "", "", f"{ratio:.2f}",
                     "<= 1.3 (linear)", ratio <= 1.3)
-    cell = seconds["BM_LargeCell/150000"]
+    cell = median("BM_LargeCell/150000")
     figures.add("table", "one cell of 150,000 words", ms(cell), "", "", "< 0.25 s", cell < 0.25)
 
 

@@ -17,17 +17,22 @@ void reportRows(benchmark::State& state, std::int64_t rows) {
 }
 
 // The table copies the rows' texts, as when the commands append them.
+std::size_t renderOnce(const std::vector<std::vector<std::string>>& rows) {
+  table::Table table(text::WidthMode::kNormal);
+  table.setHeader({"Name", "Type", "Environment", "Version"});
+  for (const auto& row : rows) table.append(row);
+  std::string out;
+  table.render(out);
+  benchmark::DoNotOptimize(out.data());
+  return out.size();
+}
+
+// One pass before the timed ones takes the memory a table of this size needs, so that the
+// timed passes measure the table rather than fresh pages (bench/run.py also has the C library
+// keep what is freed).
 void renderRows(benchmark::State& state, const std::vector<std::vector<std::string>>& rows) {
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    table::Table table(text::WidthMode::kNormal);
-    table.setHeader({"Name", "Type", "Environment", "Version"});
-    for (const auto& row : rows) table.append(row);
-    std::string out;
-    table.render(out);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
+  std::size_t bytes = renderOnce(rows);
+  for (auto _ : state) bytes = renderOnce(rows);
   state.counters["output_bytes"] = static_cast<double>(bytes);
   reportRows(state, static_cast<std::int64_t>(rows.size()));
 }
