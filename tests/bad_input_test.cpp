@@ -193,20 +193,30 @@ TEST(LoginFileUnreadable, IsAnInvalidSession) {
 }
 
 // Without HOME the home directory comes from "getent"; when it cannot be
-// found the command fails with its fixed text.
+// found through PATH the command fails with its fixed text. With PATH unset
+// or empty, a getent in the working directory is not run either.
 TEST(NoHome, GetentMissing) {
-  testsupport::TempDir home, emptyBin;
+  testsupport::TempDir home, emptyBin, workDir;
+  const std::string ran = workDir.path() + "/ran";
+  writeFile(workDir.path() + "/getent", "#!/bin/sh\ntouch '" + ran + "'\necho 'user:x:0:0::" + home.path() + ":/bin/sh'\n");
+  ASSERT_EQ(chmod((workDir.path() + "/getent").c_str(), 0755), 0);
+  const std::optional<std::string> paths[] = {emptyBin.path(), std::nullopt, ""};
   const struct {
     std::vector<std::string> args;
     std::string before;  // printed before the failure
   } cases[] = {{{"status"}, "\n"}, {{"listServers"}, "\n"}, {{"logout"}, "\n\n"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0]);
-    ProcessResult r = testsupport::runPxWith(
-        {.home = home.path(), .args = c.args, .env = {{"HOME", std::nullopt}, {"PATH", emptyBin.path()}}});
-    EXPECT_EQ(r.out, c.before + "exec: \"getent\": executable file not found in $PATH\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+  for (const auto& path : paths) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.args[0] + ", PATH " + (path ? "\"" + *path + "\"" : "unset"));
+      ProcessResult r = testsupport::runPxWith({.home = home.path(),
+                                                .args = c.args,
+                                                .env = {{"HOME", std::nullopt}, {"PATH", path}},
+                                                .workingDirectory = workDir.path()});
+      EXPECT_EQ(r.out, c.before + "exec: \"getent\": executable file not found in $PATH\n");
+      EXPECT_EQ(r.status, 1);
+      EXPECT_FALSE(std::filesystem::exists(ran));
+      EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+    }
   }
 }
 

@@ -26,10 +26,14 @@ std::string_view trimSpace(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
-// The path of `program` found through $PATH, or nothing.
+// The path of `program` found through $PATH, or nothing. An empty entry of
+// the list stands for the working directory, as in the shell; an unset or
+// empty PATH names no directory at all, so that nothing is run from wherever
+// the user happens to be.
 std::optional<std::string> findInPath(const std::string& program) {
   const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "";
+  if (path == nullptr || *path == '\0') return std::nullopt;
+  std::string_view dirs = path;
   while (true) {
     std::size_t colon = dirs.find(':');
     const std::string_view dir = dirs.substr(0, colon);

@@ -17,6 +17,7 @@ ProcessResult runPxWith(const PxRun& run) {
     }
   }
   options.timeoutSeconds = run.timeoutSeconds;
+  options.workingDirectory = run.workingDirectory;
   return runProcess(argv, options);
 }
 

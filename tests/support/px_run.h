@@ -19,6 +19,7 @@ struct PxRun {
   // Changes to the base environment: a value sets the variable, nullopt
   // removes it.
   std::map<std::string, std::optional<std::string>> env{};
+  std::string workingDirectory{};  // px's working directory; the tests' own when empty
 };
 
 ProcessResult runPxWith(const PxRun& run);
