@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include "url/escape.h"
+
 namespace http {
 namespace {
 
@@ -458,6 +460,25 @@ TEST(SendTest, RefusedBeforeSending) {
     EXPECT_EQ(result.error().message, c.expected);
     EXPECT_THAT(result.error().message, Not(HasSubstr("secret")));
     EXPECT_THAT(result.error().message, Not(HasSubstr("sec\\x00ret")));
+  }
+  EXPECT_TRUE(server.seen().empty());
+}
+
+// A URL record made by hand (a login file holds its parts) can hold a host that a parsed URL
+// never does; one that would end early in the URL sent, and so change where the request goes,
+// is refused before anything is sent.
+TEST(SendTest, HostThatWouldEndEarlyIsRefused) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  const std::string hostPort = server.base().substr(server.base().find("//") + 2);
+  for (const std::string& host : {hostPort + "/other?", hostPort + "#x", "user@" + hostPort, hostPort + "\\x",
+                                  hostPort + " ", std::string("a\tb")}) {
+    SCOPED_TRACE(host);
+    Request request = makeRequest("GET", server.base() + "/x");
+    request.url.Host = host;
+    auto result = send(request);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message,
+              "Get " + url::quote(url::toString(request.url)) + ": invalid host " + url::quote(host));
   }
   EXPECT_TRUE(server.seen().empty());
 }
