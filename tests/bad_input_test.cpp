@@ -181,6 +181,58 @@ TEST_F(AgainstSandbox, LoginThroughSymbolicLink) {
   EXPECT_NE(runPx(home_.path(), {"status"}).out.find("* Successfully logged in to '"), std::string::npos);
 }
 
+// A login replaces the login file as its owner left it: a read-only file is
+// not touched, a file in a folder that takes no new file is written in place,
+// and a file the superuser replaces keeps its owner. Runs as root, which may
+// run px as another user and give files away.
+TEST_F(AgainstSandbox, LoginKeepsWhatTheFileOwnerSet) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run px as another user";
+  constexpr unsigned kOther = 65534;  // nobody
+  const ProcessResult probe = testsupport::runPxWith({.home = home_.path(), .args = {"--help"}, .user = kOther});
+  if (probe.status != 0) GTEST_SKIP() << "px does not run as user " << kOther << " from here: " << probe.out;
+  const std::string file = loginFile();
+  const struct {
+    const char* name;
+    unsigned folderOwner;
+    mode_t mode;
+    std::optional<unsigned> user;  // px's user; root when unset
+    bool written;                  // else a failure to open the file, exit status 1
+  } cases[] = {
+      {"read-only file", kOther, 0400, kOther, false},
+      {"folder that takes no new file", 0, 0600, kOther, true},
+      {"the superuser logs in with another user's home", kOther, 0600, std::nullopt, true},
+  };
+  ASSERT_EQ(chmod(home_.path().c_str(), 0755), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(file, session_);
+    ASSERT_EQ(chown(home_.path().c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(chown(file.c_str(), kOther, kOther), 0);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    ProcessResult r = testsupport::runPxWith(
+        {.home = home_.path(), .args = {"login", "--url", sandbox_.url()}, .user = c.user});
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kOther);
+    EXPECT_EQ(after.st_gid, kOther);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    if (c.written) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_NE(readFile(file), session_);  // a new token
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(r.out.ends_with("open " + file + ": Permission denied\n")) << r.out;
+      EXPECT_EQ(readFile(file), session_);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home_.path())) {
+      names.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{".plexaro"});  // no temporary file left
+  }
+  ASSERT_EQ(chown(home_.path().c_str(), 0, 0), 0);
+}
+
 TEST(LoginFileUnreadable, IsAnInvalidSession) {
   if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop reading";
   testsupport::TempDir home;

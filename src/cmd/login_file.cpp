@@ -71,6 +71,34 @@ bool writeAll(int fd, std::string_view content) {
   return true;
 }
 
+// Writes `content` to `fd` and makes it durable; closes `fd` in every case.
+// A failure names its step.
+base::Status writeAndClose(int fd, const std::string& path, std::string_view content) {
+  auto fail = [&](std::string_view step) {
+    int error = errno;
+    close(fd);
+    return systemError(step, path, error);
+  };
+  if (!writeAll(fd, content)) return fail("write");
+  if (fsync(fd) != 0) return fail("sync");
+  if (close(fd) != 0) return systemError("close", path, errno);
+  return std::nullopt;
+}
+
+// Truncates the existing file at `path` and writes `content` into it: owner
+// and group stay as they are, the mode is narrowed to `mode` where the file's
+// owner runs this (nobody else may change it).
+base::Status rewriteInPlace(const std::string& path, std::string_view content, mode_t mode) {
+  int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return systemError("open", path, errno);
+  if (fchmod(fd, mode) != 0 && errno != EPERM) {
+    int error = errno;
+    close(fd);
+    return systemError("chmod", path, error);
+  }
+  return writeAndClose(fd, path, content);
+}
+
 }  // namespace
 
 std::string cleanPath(std::string_view path) {
@@ -104,24 +132,41 @@ base::Status replaceFileAtomically(const std::string& path, std::string_view con
   std::string target = followLinks(path);
   struct stat old;
   bool existed = stat(target.c_str(), &old) == 0;
+  // A file its owner made read-only is left as it is, as opening it for
+  // writing would fail.
+  if (existed && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    return systemError("open", target, errno);
+  }
+
+  const mode_t mode = existed ? (old.st_mode & 0600) : 0600;
 
   std::string temporary = target + ".tmp-XXXXXX";
   int fd = mkstemp(temporary.data());
-  if (fd < 0) return systemError("open", target, errno);
+  if (fd < 0) {
+    // A folder that takes no new file: the file it holds is written in place.
+    if (existed && (errno == EACCES || errno == EPERM)) return rewriteInPlace(target, content, mode);
+    return systemError("open", target, errno);
+  }
   auto fail = [&](std::string_view step) {
     int error = errno;
     close(fd);
     unlink(temporary.c_str());
     return systemError(step, target, error);
   };
-  mode_t mode = existed ? (old.st_mode & 0600) : 0600;
   if (fchmod(fd, mode) != 0) return fail("chmod");
-  if (!writeAll(fd, content)) return fail("write");
-  if (fsync(fd) != 0) return fail("sync");
-  if (close(fd) != 0) {
-    int error = errno;
+  struct stat made;
+  if (fstat(fd, &made) != 0) return fail("stat");
+  if (existed && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // The new file cannot belong to the old one's owner and group (only the
+    // superuser may give a file away): the old file is written in place.
+    close(fd);
     unlink(temporary.c_str());
-    return systemError("close", target, error);
+    return rewriteInPlace(target, content, mode);
+  }
+  if (auto failed = writeAndClose(fd, target, content)) {
+    unlink(temporary.c_str());
+    return failed;
   }
   if (rename(temporary.c_str(), target.c_str()) != 0) {
     int error = errno;

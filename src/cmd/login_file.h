@@ -19,7 +19,10 @@ std::string loginFilePath();
 // it points to) by `content` without ever leaving a partly written file: the
 // bytes go to a temporary file beside it, are flushed to disk, and the
 // temporary file is renamed over the old one. A new file gets mode 0600; an
-// existing one keeps its mode, narrowed to at most 0600.
+// existing one keeps its owner, its group and its mode, narrowed to at most
+// 0600. An existing file that may not be written is left as it is (the
+// failure of opening it); one in a folder that takes no new file, or whose
+// owner a new file cannot have, is rewritten in place instead.
 base::Status replaceFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace cmd

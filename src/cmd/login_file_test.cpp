@@ -74,7 +74,7 @@ TEST_F(ReplaceFile, NewFileIsOwnerOnly) {
 TEST_F(ReplaceFile, ExistingModeKeptButNeverWiderThanOwnerOnly) {
   const struct {
     mode_t before, after;
-  } cases[] = {{0600, 0600}, {0400, 0400}, {0644, 0600}, {0666, 0600}, {0200, 0200}};
+  } cases[] = {{0600, 0600}, {0644, 0600}, {0666, 0600}, {0200, 0200}};
   for (const auto& c : cases) {
     fs::path p = dir_ / ".plexaro";
     std::ofstream(p) << "old content that is longer";
@@ -85,6 +85,25 @@ TEST_F(ReplaceFile, ExistingModeKeptButNeverWiderThanOwnerOnly) {
     chmod(p.c_str(), 0600);
     EXPECT_EQ(read(p), "new");
   }
+}
+
+// A file its owner made read-only is left as it is; the superuser, whom
+// permissions do not stop, replaces it and keeps the mode.
+TEST_F(ReplaceFile, ReadOnlyFileIsLeftAsItIs) {
+  fs::path p = dir_ / ".plexaro";
+  std::ofstream(p) << "old";
+  chmod(p.c_str(), 0400);
+  auto status = replaceFileAtomically(p, "new");
+  if (geteuid() == 0) {
+    EXPECT_FALSE(status) << status->message;
+    EXPECT_EQ(read(p), "new");
+  } else {
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->message, "open " + p.string() + ": Permission denied");
+    EXPECT_EQ(read(p), "old");
+  }
+  EXPECT_EQ(mode(p), 0400u);
+  expectOnly({".plexaro"});
 }
 
 TEST_F(ReplaceFile, FollowsASymbolicLinkToItsTarget) {

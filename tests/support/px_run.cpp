@@ -5,7 +5,12 @@
 namespace testsupport {
 
 ProcessResult runPxWith(const PxRun& run) {
-  std::vector<std::string> argv{pxBinary()};
+  std::vector<std::string> argv;
+  if (run.user) {
+    const std::string id = std::to_string(*run.user);
+    argv = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+  }
+  argv.push_back(pxBinary());
   argv.insert(argv.end(), run.args.begin(), run.args.end());
   ProcessOptions options;
   options.env = baseEnvironment(run.home);

@@ -20,6 +20,9 @@ struct PxRun {
   // removes it.
   std::map<std::string, std::optional<std::string>> env{};
   std::string workingDirectory{};  // px's working directory; the tests' own when empty
+  // When set (the tests running as root), px runs as this user ID, with the
+  // group ID of the same number and no other groups.
+  std::optional<unsigned> user{};
 };
 
 ProcessResult runPxWith(const PxRun& run);
