@@ -140,6 +140,10 @@ void Table::appendRows(std::string& out, std::size_t from, std::size_t to, RowsS
 // Renders the rows laid out since the last call into the last piece (or a new one), keeps
 // what widening them needs, and drops everything else of them: their cells and lines.
 void Table::renderAhead() {
+  if (!rowsKeepTheirShape()) {
+    ahead_.on = false;  // these rows and all later ones are rendered when the table is handed on
+    return;
+  }
   if (ahead_.widths.empty() || ahead_.widths.back() != columnWidths_) {
     ahead_.widths.push_back(columnWidths_);
     widenEarlierPieces();
@@ -157,6 +161,25 @@ void Table::renderAhead() {
   rows_.truncate(0);
   cells_.truncate(header_.cellCount);
   lines_.truncate(ahead_.headerLines);
+}
+
+// Whether the rows laid out since the last call can be widened from their shapes, where each
+// cell takes its column's width in display cells plus its extra bytes. A text with fewer
+// bytes than display cells (an ill-formed byte measured two cells wide) or a filler wider
+// than its column (a column under two cells) takes another length.
+bool Table::rowsKeepTheirShape() const {
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    const Row& row = rows_[r];
+    for (std::size_t column = 0; column < row.cellCount; ++column) {
+      const std::size_t lines = cells_[row.firstCell + column].lineCount;
+      if (lines < row.height && columnWidths_[column] < kFillerWidth) return false;
+      for (std::size_t x = 0; x < lines; ++x) {
+        const Line line = lineOf(row, column, x);
+        if (line.text.size() < line.width) return false;
+      }
+    }
+  }
+  return true;
 }
 
 // Brings the pieces rendered with narrower columns up to the current widths now, in this

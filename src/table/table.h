@@ -34,7 +34,10 @@ class Table {
   // rendered as it is appended, with the column widths as they stand, and only its text is
   // kept, so that render() after the last row mostly hands on text already made. Widths only
   // grow: text rendered before a column widened gets the missing spaces after its cells, at once
-  // when that costs no more than was rendered so far, else when it is handed on.
+  // when that costs no more than was rendered so far, else when it is handed on. A row whose
+  // cells could not be widened that way (a text with fewer bytes than display cells, a column
+  // under two cells beside a taller cell) ends the rendering ahead: it and the rows after it
+  // are rendered when the table is handed on.
   void setRenderingAhead(bool on);
   // Rows may have any number of cells; a short row ends early. The texts are
   // copied: the caller may fill the same strings again for the next row.
@@ -96,6 +99,7 @@ class Table {
 
   Row layoutRow(const std::vector<std::string>& texts);
   void renderAhead();
+  bool rowsKeepTheirShape() const;
   void widenEarlierPieces();
   Piece& pieceFor(std::size_t epoch);
   Shape shapeOf(const Row& row, const std::vector<bool>& blank);

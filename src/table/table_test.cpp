@@ -208,13 +208,17 @@ std::string firstDifference(std::string_view got, std::string_view expected) {
 // Rendering ahead gives the same text as rendering at the end, whether the widths stay put
 // after the rows rendered ahead, change while rows are rendered ahead (the text is thrown
 // away and made again later), or change with the very last row; merged cells stay blank
-// across the rows rendered ahead and those rendered at the end.
+// across the rows rendered ahead and those rendered at the end. Rows whose cells would not
+// keep their place when widened (fewer bytes than display cells, a filler wider than its
+// column) stop the rendering ahead.
 TEST(Table, RenderingAheadGivesTheSameText) {
   struct AheadCase {
     const char* name;
     int rows;
     bool merge;
     Texts (*row)(int);
+    bool header = true;
+    text::WidthMode mode = text::WidthMode::kNormal;
   };
   const AheadCase cases[] = {
       {"widths settle early", 30000, false,
@@ -239,13 +243,23 @@ TEST(Table, RenderingAheadGivesTheSameText) {
        }},
       {"merged accented groups, widths growing", 12000, true,
        [](int i) { return Texts{"Genève-" + std::to_string(i / 5), "Kraków " + std::to_string(i / 3)}; }},
+      {.name = "an ill-formed byte, two cells wide in East Asian mode, then a wider name",
+       .rows = 9000,
+       .merge = false,
+       .row = [](int i) { return i == 8000 ? Texts{"abcdefghij", "y"} : Texts{"ab\xff", "y"}; },
+       .mode = text::WidthMode::kEastAsian},
+      {.name = "an empty column beside wrapped cells, no header, then a wider cell",
+       .rows = 9000,
+       .merge = false,
+       .row = [](int i) { return i == 8000 ? Texts{"", "abcdef"} : Texts{"", "x\ny"}; },
+       .header = false},
   };
   for (const AheadCase& c : cases) {
-    Table atEnd(text::WidthMode::kNormal);
-    Table ahead(text::WidthMode::kNormal);
+    Table atEnd(c.mode);
+    Table ahead(c.mode);
     ahead.setRenderingAhead(true);
     for (Table* table : {&atEnd, &ahead}) {
-      table->setHeader({"Name", "Value"});
+      if (c.header) table->setHeader({"Name", "Value"});
       table->setAutoMergeCells(c.merge);
       for (int i = 0; i < c.rows; ++i) table->append(c.row(i));
     }
