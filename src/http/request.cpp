@@ -1,7 +1,5 @@
 #include "http/request.h"
 
-#include <algorithm>
-
 #include "http/ascii.h"
 #include "http/environment.h"
 #include "http/header_check.h"
@@ -30,15 +28,10 @@ base::Status checkTarget(const url::Url& u) {
     return base::Error{"unsupported protocol scheme " + url::quote(u.Scheme)};
   }
   if (u.Host.empty()) return base::Error{"no Host in request URL"};
-  // The host goes into the URL libcurl reads as it stands (a parsed URL never
-  // holds such a host, a hand-written record may): a character that ends the
-  // host there, or makes what comes before it user information, would send
-  // the request to another path, query or host.
-  const bool endsHost = u.Host.find_first_of("/?#@\\") != std::string::npos;
-  const bool blankOrControl = std::any_of(u.Host.begin(), u.Host.end(), [](char c) {
-    return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
-  });
-  if (endsHost || blankOrControl) return base::Error{"invalid host " + url::quote(u.Host)};
+  // The host goes into the URL libcurl reads as it stands. A parsed URL holds
+  // a valid one; a record written by hand (a login file) may not, and a "/",
+  // "?", "#" or "@" in it would send the request to another path, query or host.
+  if (!url::validHost(u.Host)) return base::Error{"invalid host " + url::quote(u.Host)};
   return std::nullopt;
 }
 

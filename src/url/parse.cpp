@@ -204,4 +204,6 @@ base::Result<Url> parsePathReference(std::string_view text) {
   });
 }
 
+bool validHost(std::string_view host) { return static_cast<bool>(parseHost(host)); }
+
 }  // namespace url

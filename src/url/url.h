@@ -53,6 +53,10 @@ Url resolveOnServer(const Url& base, const Url& ref);
 // Removes "." and ".." segments (RFC 3986 section 5.2.4).
 std::string removeDotSegments(std::string_view path);
 
+// Whether `host` (host or host ":" port, as Url::Host holds it) is one that
+// parse accepts: a record built by hand may hold any text there.
+bool validHost(std::string_view host);
+
 // The host without port and without IPv6 brackets.
 std::string hostname(const Url& u);
 
