@@ -1,5 +1,5 @@
 // Decoding speed of a large server list: 100,000 servers in about 60 MB,
-// decoded as px decodes it (cmd::decodeServers on xml::Schema). Prints the
+// decoded as px decodes it (session::decodeServers on xml::Schema). Prints the
 // best of several runs in MB/s.
 //
 //   xml_decode_bench [records] [runs]
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cmd/inventory.h"
+#include "session/inventory.h"
 
 namespace {
 
@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
   double bestWall = 1e30;
   double bestCpu = 1e30;
   for (int run = 0; run < runs; ++run) {
-    cmd::Servers out;
+    session::Servers out;
     const double cpuStart = threadSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
-    const base::Status status = cmd::decodeServers(body, out);
+    const base::Status status = session::decodeServers(body, out);
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
     const double cpu = threadSeconds() - cpuStart;
     if (status) {

@@ -1,12 +1,12 @@
 // The command-line scan and the flag parsing: the input's NUL-terminated words
-// are the arguments of a tree shaped like the program's, whose handlers only
+// are the arguments of the sample tree of an invented program, whose handlers only
 // record their calls.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "cli/execute.h"
-#include "cli/test_tree.h"
+#include "cli/sample_tree.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  cli::TestTree tree;
+  cli::SampleTree tree;
   cli::execute(tree.root, fuzz::parts(fuzz::asText(data, size), '\0'), fuzz::devNull(), fuzz::devNull());
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "cli/execute.h"
-#include "cli/test_tree.h"
+#include "cli/sample_tree.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* request : {"__complete", "__completeNoDesc"}) {
     cli::Args args{request};
     args.insert(args.end(), words.begin(), words.end());
-    cli::TestTree tree;
+    cli::SampleTree tree;
     const int status = cli::execute(tree.root, args, fuzz::devNull(), fuzz::devNull());
     // Given a word to complete, the request always answers, even when it
     // finds nothing to offer.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cmd/inventory.h"
+#include "session/inventory.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view body = fuzz::asText(data + 1, size - 1);
   switch (data[0] % 4) {
     case 0: {
-      cmd::Servers out;
-      const base::Status whole = cmd::decodeServers(body, out);
+      session::Servers out;
+      const base::Status whole = session::decodeServers(body, out);
       const std::size_t pieceSize = 1 + data[0] / 4;
       std::size_t index = 0;
       bool same = true;
-      const auto feed = cmd::serverFeed([&](cmd::Server&& server) {
+      const auto feed = session::serverFeed([&](session::Server&& server) {
         same = same && index < out.Server.size() && server.Displayname == out.Server[index].Displayname &&
                server.Hostnames == out.Server[index].Hostnames && server.Optlock == out.Server[index].Optlock;
         ++index;
@@ -31,18 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case 1: {
-      cmd::Projects out;
-      (void)cmd::decodeProjects(body, out);
+      session::Projects out;
+      (void)session::decodeProjects(body, out);
       break;
     }
     case 2: {
-      cmd::JobPlans out;
-      (void)cmd::decodeJobPlans(body, out);
+      session::JobPlans out;
+      (void)session::decodeJobPlans(body, out);
       break;
     }
     default: {
-      cmd::Environments out;
-      (void)cmd::decodeEnvironments(body, out);
+      session::Environments out;
+      (void)session::decodeEnvironments(body, out);
       break;
     }
   }

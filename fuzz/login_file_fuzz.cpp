@@ -4,26 +4,26 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cmd/client_json.h"
+#include "session/client_json.h"
 #include "fuzz_input.h"
 
 namespace {
 
 // The login-file text of what `text` decodes to; the decode must succeed.
 std::string reread(std::string_view text) {
-  cmd::PXClient client;
-  fuzz::check(!cmd::decodeClientJson(text, client));
-  return cmd::fileJson(client);
+  session::Client client;
+  fuzz::check(!session::decodeClientJson(text, client));
+  return session::fileJson(client);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  cmd::PXClient client;
-  if (cmd::decodeClientJson(fuzz::asText(data, size), client)) return 0;
-  const std::string file = cmd::fileJson(client);
+  session::Client client;
+  if (session::decodeClientJson(fuzz::asText(data, size), client)) return 0;
+  const std::string file = session::fileJson(client);
   fuzz::check(reread(file) == file);
-  fuzz::check(reread(cmd::compactJson(client, false)) == file);
-  fuzz::check(reread(cmd::compactJson(client, true)) == file);
+  fuzz::check(reread(session::compactJson(client, false)) == file);
+  fuzz::check(reread(session::compactJson(client, true)) == file);
   return 0;
 }

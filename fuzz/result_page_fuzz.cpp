@@ -2,12 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cmd/result_page.h"
+#include "session/result_page.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  cmd::Html page;
-  if (cmd::decodeResultPage(fuzz::asText(data, size), page)) return 0;
-  (void)cmd::itemList(page);
+  session::Html page;
+  if (session::decodeResultPage(fuzz::asText(data, size), page)) return 0;
+  (void)session::itemList(page);
   return 0;
 }

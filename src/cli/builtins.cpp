@@ -58,7 +58,7 @@ const char* shellName(Shell shell) {
 std::string programName(Run& run) { return run.root().name(); }
 
 Handler shellHandler(Builtins& builtins, Shell shell) {
-  return [&builtins, shell](Command&, const Args&) {
+  return [&builtins, shell](Command&, const Args&, const Streams&) {
     std::string program = programName(builtins.run);
     writeText(builtins.run.out(), completionScript(shell, program, !builtins.noDescriptions));
     return 0;
@@ -83,7 +83,7 @@ Builtins::Builtins(Run& r)
       help("help [command]", "Help about any command",
            "Help provides help for any command in the application.\nSimply type " + programName(r) +
                " help [path to command] for full details.",
-           [this](Command&, const Args& args) { return showHelp(run, args); }),
+           [this](Command&, const Args& args, const Streams&) { return showHelp(run, args); }),
       completion("completion", "Generate the autocompletion script for the specified shell",
                  "Generate the autocompletion script for " + programName(r) +
                      " for the specified shell.\nSee each sub-command's help for details on how to use the "
@@ -101,7 +101,7 @@ Builtins::Builtins(Run& r)
                std::string(kCompleteName) +
                    " is a special command that is used by the shell completion logic\nto request completion "
                    "choices for the specified command-line.",
-               [this](Command&, const Args& args) {
+               [this](Command&, const Args& args, const Streams&) {
                  return answerCompletionRequest(run, args, run.calledAs() != kCompleteNoDescName);
                }) {
   help.setCompletion([this](Command&, const Args& args, const std::string& partial) {

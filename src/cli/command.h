@@ -14,8 +14,14 @@ namespace cli {
 
 using Args = std::vector<std::string>;
 class Command;
-// A handler gets its command and the positional words and gives the exit status.
-using Handler = std::function<int(Command&, const Args&)>;
+// The output and error streams of the run a handler is called in.
+struct Streams {
+  std::FILE* out;
+  std::FILE* err;
+};
+// A handler gets its command, the positional words and the run's streams and
+// gives the exit status.
+using Handler = std::function<int(Command&, const Args&, const Streams&)>;
 // A check of the positional words; an error is a command-line error.
 using ArgsCheck = std::function<base::Status(const Command&, const Args&)>;
 

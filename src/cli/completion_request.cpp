@@ -10,7 +10,7 @@
 #include "cli/flag_parse.h"
 #include "cli/locate.h"
 #include "cli/quote.h"
-#include "cli/trim.h"
+#include "base/trim.h"
 
 namespace cli {
 namespace {
@@ -43,7 +43,7 @@ Completions flagCandidates(const Command& command, const std::string& partial) {
 // when none is wanted, trimmed of white space.
 std::string candidateLine(std::string candidate, bool descriptions) {
   if (!descriptions) candidate = candidate.substr(0, candidate.find('\t'));
-  return std::string(trimSpace(candidate.substr(0, candidate.find('\n'))));
+  return std::string(base::trimSpace(candidate.substr(0, candidate.find('\n'))));
 }
 
 void appendToDebugFile(const std::string& line) {

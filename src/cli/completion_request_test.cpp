@@ -9,34 +9,34 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/test_tree.h"
+#include "cli/sample_tree.h"
 
 namespace cli {
 namespace {
 
 const std::string kRootCandidates =
+    "bake\tBakes a recipe in a specified oven.\n"
     "completion\tGenerate the autocompletion script for the specified shell\n"
-    "deploy\tDeploys a Plexaro project to a specified target.\n"
     "help\tHelp about any command\n"
-    "listInstallations\tLists the available installations for a server in Plexaro.\n"
-    "listJobPlans\tLists the available job plans in Plexaro.\n"
-    "listProjects\tLists the available projects in Plexaro.\n"
-    "listServers\tLists the available servers in Plexaro.\n"
-    "listTargets\tLists the available targets for a project in Plexaro.\n"
-    "login\tCreates a session with a Plexaro server.\n"
-    "logout\tFinishes the session with the Plexaro server.\n"
-    "startJobPlan\tStarts a Plexaro job plan.\n"
-    "status\tChecks if a login session is established.\n";
+    "listIngredients\tLists the ingredients on a shelf of the kitchen.\n"
+    "listMenus\tLists the menus of the kitchen.\n"
+    "listOvens\tLists the ovens of the kitchen.\n"
+    "listRecipes\tLists the recipes of the kitchen.\n"
+    "listTimers\tLists the timers of a recipe in the kitchen.\n"
+    "signin\tSigns a cook in to the kitchen.\n"
+    "signout\tSigns the cook out of the kitchen.\n"
+    "startTimer\tStarts a kitchen timer.\n"
+    "state\tChecks whether a cook is signed in.\n";
 
 const std::string kDebugFlags =
     "--debug\tShows debugging information.\n"
     "-d\tShows debugging information.\n";
 const std::string kHelpFlags =
-    "--help\thelp for login\n"
-    "-h\thelp for login\n";
-const std::string kPasswordFlag = "--password\tPassword used to connect to the Plexaro server.\n";
-const std::string kUrlFlag = "--url\tURL used to connect to the Plexaro server.\n";
-const std::string kUsernameFlag = "--username\tUsername used to connect to the Plexaro server.\n";
+    "--help\thelp for signin\n"
+    "-h\thelp for signin\n";
+const std::string kPasswordFlag = "--password\tPassword of the cook.\n";
+const std::string kSiteFlag = "--site\tSite of the kitchen.\n";
+const std::string kUsernameFlag = "--username\tName of the cook.\n";
 
 std::string ended(int directive) { return "Completion ended with directive: " + directiveText(directive) + "\n"; }
 
@@ -46,23 +46,23 @@ TEST(CompletionRequest, CandidatesAndDirective) {
     std::string out;
   } cases[] = {
       {{"__complete", ""}, kRootCandidates + ":4\n"},
-      {{"__complete", "lo"}, "login\tCreates a session with a Plexaro server.\n"
-                             "logout\tFinishes the session with the Plexaro server.\n:4\n"},
-      {{"__completeNoDesc", "lo"}, "login\nlogout\n:4\n"},
+      {{"__complete", "si"}, "signin\tSigns a cook in to the kitchen.\n"
+                             "signout\tSigns the cook out of the kitchen.\n:4\n"},
+      {{"__completeNoDesc", "si"}, "signin\nsignout\n:4\n"},
       {{"__complete", "-d", "x"}, ":4\n"},
-      {{"__complete", "login", ""}, ":0\n"},
-      {{"__complete", "deploy", "shop", "r"}, ":0\n"},
-      {{"__complete", "login", "-"}, kDebugFlags + kHelpFlags + kPasswordFlag + kUrlFlag + kUsernameFlag + ":4\n"},
-      {{"__complete", "login", "--u"}, kUrlFlag + kUsernameFlag + ":4\n"},
-      {{"__complete", "login", "--url", "http://x", "-"},
+      {{"__complete", "signin", ""}, ":0\n"},
+      {{"__complete", "bake", "shop", "r"}, ":0\n"},
+      {{"__complete", "signin", "-"}, kDebugFlags + kHelpFlags + kPasswordFlag + kSiteFlag + kUsernameFlag + ":4\n"},
+      {{"__complete", "signin", "--s"}, kSiteFlag + ":4\n"},
+      {{"__complete", "signin", "--site", "http://x", "-"},
        kDebugFlags + kHelpFlags + kPasswordFlag + kUsernameFlag + ":4\n"},
-      {{"__complete", "-d", "login", "--"},
-       "--help\thelp for login\n" + kPasswordFlag + kUrlFlag + kUsernameFlag + ":4\n"},
-      {{"__complete", "login", "--url", ""}, ":0\n"},
-      {{"__complete", "login", "--url=ht"}, ":0\n"},
-      {{"__complete", "deploy", "--", "-"}, ":0\n"},
+      {{"__complete", "-d", "signin", "--"},
+       "--help\thelp for signin\n" + kPasswordFlag + kSiteFlag + kUsernameFlag + ":4\n"},
+      {{"__complete", "signin", "--site", ""}, ":0\n"},
+      {{"__complete", "signin", "--site=ht"}, ":0\n"},
+      {{"__complete", "bake", "--", "-"}, ":0\n"},
       {{"__complete", "--help", ""}, ":4\n"},
-      {{"__complete", "login", "-h", "-"}, ":4\n"},
+      {{"__complete", "signin", "-h", "-"}, ":4\n"},
       {{"__complete", "completion", ""},
        "bash\tGenerate the autocompletion script for bash\n"
        "fish\tGenerate the autocompletion script for fish\n"
@@ -72,12 +72,12 @@ TEST(CompletionRequest, CandidatesAndDirective) {
       {{"__complete", "completion", "bash", "-"},
        "--debug\tShows debugging information.\n-d\tShows debugging information.\n--help\thelp for bash\n"
        "-h\thelp for bash\n--no-descriptions\tdisable completion descriptions\n:4\n"},
-      {{"__completeNoDesc", "help", "lo"}, "login\nlogout\n:4\n"},
+      {{"__completeNoDesc", "help", "si"}, "signin\nsignout\n:4\n"},
       {{"__completeNoDesc", "help", "completion", "b"}, "bash\n:4\n"},
       {{"__complete", "help", "nope", ""}, ":4\n"},
   };
   for (const Case& c : cases) {
-    TestTree tree;
+    SampleTree tree;
     Captured got = tree.run(c.args);
     std::string args = testing::PrintToString(c.args);
     EXPECT_EQ(got.status, 0) << args;
@@ -90,9 +90,9 @@ TEST(CompletionRequest, CandidatesAndDirective) {
 
 // Only the first line of a candidate is written, trimmed of white space.
 TEST(CompletionRequest, CandidateLines) {
-  TestTree tree;
-  Command multi("multi", "Two lines \nsecond", "", [](Command&, const Args&) { return 0; });
-  Command bare("mute", "", "", [](Command&, const Args&) { return 0; });
+  SampleTree tree;
+  Command multi("multi", "Two lines \nsecond", "", [](Command&, const Args&, const Streams&) { return 0; });
+  Command bare("mute", "", "", [](Command&, const Args&, const Streams&) { return 0; });
   tree.root.addCommand(multi);
   tree.root.addCommand(bare);
   EXPECT_EQ(tree.run({"__complete", "mu"}).out, "multi\tTwo lines\nmute\n:4\n");
@@ -104,13 +104,13 @@ TEST(CompletionRequest, UnanswerableRequests) {
     Args args;
     std::string message;
   } cases[] = {
-      {{"__complete", "nope", ""}, "cannot complete: unknown command \"nope\" for \"px\""},
-      {{"__complete", "login", "--bogus", ""}, "cannot complete: unknown flag: --bogus"},
-      {{"__complete", "-d=maybe", "login", ""},
+      {{"__complete", "nope", ""}, "cannot complete: unknown command \"nope\" for \"kt\""},
+      {{"__complete", "signin", "--bogus", ""}, "cannot complete: unknown flag: --bogus"},
+      {{"__complete", "-d=maybe", "signin", ""},
        R"(cannot complete: invalid argument "maybe" for "-d, --debug" flag: parsing "maybe": invalid syntax)"},
   };
   for (const Case& c : cases) {
-    TestTree tree;
+    SampleTree tree;
     Captured got = tree.run(c.args);
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.out, ":0\n");
@@ -143,16 +143,16 @@ class DebugFile : public testing::Test {
 };
 
 TEST_F(DebugFile, ErrorLinesAreAppendedToTheFile) {
-  TestTree tree;
-  tree.run({"__complete", "login", ""});
+  SampleTree tree;
+  tree.run({"__complete", "signin", ""});
   struct stat info {};
   EXPECT_NE(::stat(path_.c_str(), &info), 0) << "written without an error";
   tree.run({"__complete", "nope", ""});
-  tree.run({"__complete", "login", "--bogus", ""});
+  tree.run({"__complete", "signin", "--bogus", ""});
   ASSERT_EQ(::stat(path_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
   EXPECT_EQ(contents(),
-            "[Debug] [Error] cannot complete: unknown command \"nope\" for \"px\"\n"
+            "[Debug] [Error] cannot complete: unknown command \"nope\" for \"kt\"\n"
             "[Debug] [Error] cannot complete: unknown flag: --bogus\n");
 }
 

@@ -45,7 +45,7 @@ int dispatch(Run& run, Command& command, const Args& words) {
       return reportUsageError(run, command, status->message);
     }
   }
-  int status = command.handler()(command, positional);
+  int status = command.handler()(command, positional, Streams{run.out(), run.err()});
   std::fflush(run.out());
   std::fflush(run.err());
   return status;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/completion_script.h"
-#include "cli/test_tree.h"
-#include "cli/trim.h"
+#include "cli/sample_tree.h"
+#include "base/trim.h"
 
 namespace cli {
 namespace {
@@ -13,77 +13,77 @@ namespace {
 // help flag then.
 const std::string kRootUsageWithoutHelpFlag =
     "Usage:\n"
-    "  px [command]\n"
+    "  kt [command]\n"
     "\n"
     "Available Commands:\n"
-    "  completion        Generate the autocompletion script for the specified shell\n"
-    "  deploy            Deploys a Plexaro project to a specified target.\n"
-    "  help              Help about any command\n"
-    "  listInstallations Lists the available installations for a server in Plexaro.\n"
-    "  listJobPlans      Lists the available job plans in Plexaro.\n"
-    "  listProjects      Lists the available projects in Plexaro.\n"
-    "  listServers       Lists the available servers in Plexaro.\n"
-    "  listTargets       Lists the available targets for a project in Plexaro.\n"
-    "  login             Creates a session with a Plexaro server.\n"
-    "  logout            Finishes the session with the Plexaro server.\n"
-    "  startJobPlan      Starts a Plexaro job plan.\n"
-    "  status            Checks if a login session is established.\n"
+    "  bake            Bakes a recipe in a specified oven.\n"
+    "  completion      Generate the autocompletion script for the specified shell\n"
+    "  help            Help about any command\n"
+    "  listIngredients Lists the ingredients on a shelf of the kitchen.\n"
+    "  listMenus       Lists the menus of the kitchen.\n"
+    "  listOvens       Lists the ovens of the kitchen.\n"
+    "  listRecipes     Lists the recipes of the kitchen.\n"
+    "  listTimers      Lists the timers of a recipe in the kitchen.\n"
+    "  signin          Signs a cook in to the kitchen.\n"
+    "  signout         Signs the cook out of the kitchen.\n"
+    "  startTimer      Starts a kitchen timer.\n"
+    "  state           Checks whether a cook is signed in.\n"
     "\n"
     "Flags:\n"
     "  -d, --debug   Shows debugging information.\n"
     "\n"
-    "Use \"px [command] --help\" for more information about a command.\n";
+    "Use \"kt [command] --help\" for more information about a command.\n";
 
 const std::string kRootUsage = [] {
   std::string text = kRootUsageWithoutHelpFlag;
   std::string debugLine = "  -d, --debug   Shows debugging information.\n";
-  return text.insert(text.find(debugLine) + debugLine.size(), "  -h, --help    help for px\n");
+  return text.insert(text.find(debugLine) + debugLine.size(), "  -h, --help    help for kt\n");
 }();
 
-const std::string kRootHelp = "Plexaro CLI - Command line interface for the Plexaro tool.\n\n" + kRootUsage;
+const std::string kRootHelp = "Kitchen timer CLI - Command line interface for the kitchen timer.\n\n" + kRootUsage;
 
 const std::string kLoginUsage =
     "Usage:\n"
-    "  px login [flags]\n"
+    "  kt signin [flags]\n"
     "\n"
     "Flags:\n"
-    "  -h, --help              help for login\n"
-    "      --password string   Password used to connect to the Plexaro server.\n"
-    "      --url string        URL used to connect to the Plexaro server. (default \"" +
-    std::string(kDefaultUrl) +
+    "  -h, --help              help for signin\n"
+    "      --password string   Password of the cook.\n"
+    "      --site string       Site of the kitchen. (default \"" +
+    std::string(kDefaultSite) +
     "\")\n"
-    "      --username string   Username used to connect to the Plexaro server. (default \"pxadmin\")\n"
+    "      --username string   Name of the cook. (default \"chef\")\n"
     "\n"
     "Global Flags:\n"
     "  -d, --debug   Shows debugging information.\n";
 
 const std::string kLoginHelp =
-    "This command creates a session with a Plexaro server.\n"
+    "This command signs a cook in to the kitchen.\n"
     "\n"
-    "It performs a login to a Plexaro server and keeps this\n"
-    "session active for future commands to the Plexaro server.\n"
+    "It keeps the cook signed in\n"
+    "for the commands that follow.\n"
     "\n"
-    "This session can be finished by calling the 'logout' command or by\n"
-    "calling this command again.\n"
+    "The cook stays signed in until 'signout' runs or\n"
+    "this command runs again.\n"
     "\n" +
     kLoginUsage;
 
 const std::string kDeployUsage =
     "Usage:\n"
-    "  px deploy PROJECT_NAME [PACKAGE_NAME] TARGET_NAME [@@DICTIONARY_KEY@@=DICTIONARY_VALUE ...] [flags]\n"
+    "  kt bake RECIPE_NAME [TRAY_NAME] OVEN_NAME [@@SETTING_KEY@@=SETTING_VALUE ...] [flags]\n"
     "\n"
     "Flags:\n"
-    "  -h, --help   help for deploy\n"
+    "  -h, --help   help for bake\n"
     "\n"
     "Global Flags:\n"
     "  -d, --debug   Shows debugging information.\n";
 
 const std::string kCompletionHelp =
-    "Generate the autocompletion script for px for the specified shell.\n"
+    "Generate the autocompletion script for kt for the specified shell.\n"
     "See each sub-command's help for details on how to use the generated script.\n"
     "\n"
     "Usage:\n"
-    "  px completion [command]\n"
+    "  kt completion [command]\n"
     "\n"
     "Available Commands:\n"
     "  bash        Generate the autocompletion script for bash\n"
@@ -97,11 +97,11 @@ const std::string kCompletionHelp =
     "Global Flags:\n"
     "  -d, --debug   Shows debugging information.\n"
     "\n"
-    "Use \"px completion [command] --help\" for more information about a command.\n";
+    "Use \"kt completion [command] --help\" for more information about a command.\n";
 
 const std::string kBashUsage =
     "Usage:\n"
-    "  px completion bash\n"
+    "  kt completion bash\n"
     "\n"
     "Flags:\n"
     "  -h, --help              help for bash\n"
@@ -112,7 +112,7 @@ const std::string kBashUsage =
 
 const std::string kCompleteUsage =
     "Usage:\n"
-    "  px __complete [command-line] [flags]\n"
+    "  kt __complete [command-line] [flags]\n"
     "\n"
     "Flags:\n"
     "  -h, --help   help for __complete\n"
@@ -127,7 +127,7 @@ Captured usageError(const std::string& message, const std::string& usage) {
 
 // The two reports of an unknown command at the root.
 Captured unknownCommand(const std::string& message) {
-  return {1, message + "\n", "Error: " + message + "\nRun 'px --help' for usage.\n"};
+  return {1, message + "\n", "Error: " + message + "\nRun 'kt --help' for usage.\n"};
 }
 
 TEST(Execute, StreamsAndStatus) {
@@ -139,48 +139,48 @@ TEST(Execute, StreamsAndStatus) {
       {{"-d"}, {0, kRootHelp, ""}},
       {{"--help"}, {0, kRootHelp, ""}},
       {{"help"}, {0, kRootHelp, ""}},
-      {{"--help", "login"}, {0, kRootHelp, ""}},
-      {{"-h", "login"}, {0, kRootHelp, ""}},
-      {{"--", "login"}, {0, kRootHelp, ""}},
-      {{"login", "--help"}, {0, kLoginHelp, ""}},
-      {{"login", "-h", "extra"}, {0, kLoginHelp, ""}},
-      {{"help", "login"}, {0, kLoginHelp, ""}},
-      {{"-d", "help", "login", "more"}, {0, kLoginHelp, ""}},
+      {{"--help", "signin"}, {0, kRootHelp, ""}},
+      {{"-h", "signin"}, {0, kRootHelp, ""}},
+      {{"--", "signin"}, {0, kRootHelp, ""}},
+      {{"signin", "--help"}, {0, kLoginHelp, ""}},
+      {{"signin", "-h", "extra"}, {0, kLoginHelp, ""}},
+      {{"help", "signin"}, {0, kLoginHelp, ""}},
+      {{"-d", "help", "signin", "more"}, {0, kLoginHelp, ""}},
       {{"completion"}, {0, kCompletionHelp, ""}},
       {{"completion", "extra"}, {0, kCompletionHelp, ""}},
       {{"help", "completion", "bash"},
-       {0, std::string(trimRight(completionDescription(Shell::kBash, "px"))) + "\n\n" + kBashUsage, ""}},
+       {0, std::string(base::trimRight(completionDescription(Shell::kBash, "kt"))) + "\n\n" + kBashUsage, ""}},
       {{"help", "foo"}, {0, "", "Unknown help topic [`foo`]\n" + kRootUsageWithoutHelpFlag}},
-      {{"help", "foo", "login"}, {0, "", "Unknown help topic [`foo` `login`]\n" + kRootUsageWithoutHelpFlag}},
+      {{"help", "foo", "signin"}, {0, "", "Unknown help topic [`foo` `signin`]\n" + kRootUsageWithoutHelpFlag}},
       {{"help", "a`b"}, {0, "", "Unknown help topic [\"a`b\"]\n" + kRootUsageWithoutHelpFlag}},
-      {{"login", "-h", "--bogus"}, usageError("unknown flag: --bogus", kLoginUsage)},
-      {{"deploy", "--bogus"}, usageError("unknown flag: --bogus", kDeployUsage)},
-      {{"-x", "login"}, usageError("unknown shorthand flag: 'x' in -x", kRootUsage)},
+      {{"signin", "-h", "--bogus"}, usageError("unknown flag: --bogus", kLoginUsage)},
+      {{"bake", "--bogus"}, usageError("unknown flag: --bogus", kDeployUsage)},
+      {{"-x", "signin"}, usageError("unknown shorthand flag: 'x' in -x", kRootUsage)},
       {{"-dx"}, usageError("unknown shorthand flag: 'x' in -x", kRootUsage)},
       {{"---debug"}, usageError("bad flag syntax: ---debug", kRootUsage)},
-      {{"login", "--url"}, usageError("flag needs an argument: --url", kLoginUsage)},
-      {{"login", "-d=maybe"},
+      {{"signin", "--site"}, usageError("flag needs an argument: --site", kLoginUsage)},
+      {{"signin", "-d=maybe"},
        usageError(R"(invalid argument "maybe" for "-d, --debug" flag: parsing "maybe": invalid syntax)",
                   kLoginUsage)},
-      {{"help", "--bogus"}, usageError("unknown flag: --bogus", "Usage:\n  px help [command] [flags]\n\nFlags:\n"
+      {{"help", "--bogus"}, usageError("unknown flag: --bogus", "Usage:\n  kt help [command] [flags]\n\nFlags:\n"
                                                                "  -h, --help   help for help\n\nGlobal Flags:\n"
                                                                "  -d, --debug   Shows debugging information.\n")},
       {{"completion", "bash", "extra"},
-       usageError(R"(unknown command "extra" for "px completion bash")", kBashUsage)},
+       usageError(R"(unknown command "extra" for "kt completion bash")", kBashUsage)},
       {{"__complete"}, usageError("requires at least 1 arg(s), only received 0", kCompleteUsage)},
-      {{"logn"}, unknownCommand("unknown command \"logn\" for \"px\"\n\nDid you mean this?\n\tlogin\n")},
-      {{"LOGIN"}, unknownCommand("unknown command \"LOGIN\" for \"px\"\n\nDid you mean this?\n\tlogin\n")},
-      {{"listtargets"},
-       unknownCommand("unknown command \"listtargets\" for \"px\"\n\nDid you mean this?\n\tlistTargets\n")},
-      {{"hel"}, unknownCommand("unknown command \"hel\" for \"px\"")},
-      {{"complete"}, unknownCommand("unknown command \"complete\" for \"px\"")},
+      {{"sigin"}, unknownCommand("unknown command \"sigin\" for \"kt\"\n\nDid you mean this?\n\tsignin\n")},
+      {{"SIGNIN"}, unknownCommand("unknown command \"SIGNIN\" for \"kt\"\n\nDid you mean this?\n\tsignin\n")},
+      {{"listtimers"},
+       unknownCommand("unknown command \"listtimers\" for \"kt\"\n\nDid you mean this?\n\tlistTimers\n")},
+      {{"hel"}, unknownCommand("unknown command \"hel\" for \"kt\"")},
+      {{"complete"}, unknownCommand("unknown command \"complete\" for \"kt\"")},
       {{"completio"},
-       unknownCommand("unknown command \"completio\" for \"px\"\n\nDid you mean this?\n\tcompletion\n")},
-      {{"__completeNoDes"}, unknownCommand("unknown command \"__completeNoDes\" for \"px\"")},
-      {{"-d", "x\ty"}, unknownCommand("unknown command \"x\\ty\" for \"px\"")},
+       unknownCommand("unknown command \"completio\" for \"kt\"\n\nDid you mean this?\n\tcompletion\n")},
+      {{"__completeNoDes"}, unknownCommand("unknown command \"__completeNoDes\" for \"kt\"")},
+      {{"-d", "x\ty"}, unknownCommand("unknown command \"x\\ty\" for \"kt\"")},
   };
   for (const Case& c : cases) {
-    TestTree tree;
+    SampleTree tree;
     Captured got = tree.run(c.args);
     std::string args = testing::PrintToString(c.args);
     EXPECT_EQ(got.status, c.want.status) << args;
@@ -196,22 +196,22 @@ TEST(Execute, HandlerGetsPositionalWordsAndFlagValues) {
     std::string path;
     Args positional;
     bool debug;
-    std::string url;
+    std::string site;
   } cases[] = {
-      {{"listServers", "a", "b"}, "px listServers", {"a", "b"}, false, kDefaultUrl},
-      {{"deploy", "P", "--", "-T"}, "px deploy", {"P", "-T"}, false, kDefaultUrl},
-      {{"deploy", "shop", "rel-7", "-", ""}, "px deploy", {"shop", "rel-7", "-", ""}, false, kDefaultUrl},
-      {{"-d", "login"}, "px login", {}, true, kDefaultUrl},
-      {{"login", "-d"}, "px login", {}, true, kDefaultUrl},
-      {{"--debug=true", "login"}, "px login", {}, true, kDefaultUrl},
-      {{"login", "-d=1"}, "px login", {}, true, kDefaultUrl},
-      {{"login", "-d", "--debug=false"}, "px login", {}, false, kDefaultUrl},
-      {{"--url", "X", "login"}, "px login", {}, false, "X"},
-      {{"login", "--url", "--username", "x"}, "px login", {"x"}, false, "--username"},
-      {{"login", "--url="}, "px login", {}, false, ""},
+      {{"listOvens", "a", "b"}, "kt listOvens", {"a", "b"}, false, kDefaultSite},
+      {{"bake", "P", "--", "-T"}, "kt bake", {"P", "-T"}, false, kDefaultSite},
+      {{"bake", "shop", "rel-7", "-", ""}, "kt bake", {"shop", "rel-7", "-", ""}, false, kDefaultSite},
+      {{"-d", "signin"}, "kt signin", {}, true, kDefaultSite},
+      {{"signin", "-d"}, "kt signin", {}, true, kDefaultSite},
+      {{"--debug=true", "signin"}, "kt signin", {}, true, kDefaultSite},
+      {{"signin", "-d=1"}, "kt signin", {}, true, kDefaultSite},
+      {{"signin", "-d", "--debug=false"}, "kt signin", {}, false, kDefaultSite},
+      {{"--site", "X", "signin"}, "kt signin", {}, false, "X"},
+      {{"signin", "--site", "--username", "x"}, "kt signin", {"x"}, false, "--username"},
+      {{"signin", "--site="}, "kt signin", {}, false, ""},
   };
   for (const Case& c : cases) {
-    TestTree tree;
+    SampleTree tree;
     Captured got = tree.run(c.args);
     std::string args = testing::PrintToString(c.args);
     EXPECT_EQ(got.status, 0) << args;
@@ -220,15 +220,15 @@ TEST(Execute, HandlerGetsPositionalWordsAndFlagValues) {
     EXPECT_EQ(tree.calls[0].first, c.path) << args;
     EXPECT_EQ(tree.calls[0].second, c.positional) << args;
     EXPECT_EQ(tree.debug, c.debug) << args;
-    EXPECT_EQ(tree.url, c.url) << args;
+    EXPECT_EQ(tree.site, c.site) << args;
   }
 }
 
-// The test tree's deploy handler prints its usage text and gives 1 when it
+// The test tree's bake handler prints its usage text and gives 1 when it
 // gets fewer than two words.
 TEST(Execute, HandlerStatusAndUsageTextReachTheCaller) {
-  TestTree tree;
-  Captured got = tree.run({"deploy", "P"});
+  SampleTree tree;
+  Captured got = tree.run({"bake", "P"});
   EXPECT_EQ(got.status, 1);
   EXPECT_EQ(got.out, "");
   EXPECT_EQ(got.err, kDeployUsage);
@@ -246,31 +246,31 @@ TEST(Execute, ShellCommandsWriteTheirScript) {
       {{"completion", "powershell"}, Shell::kPowerShell, true},
   };
   for (const Case& c : cases) {
-    TestTree tree;
+    SampleTree tree;
     Captured got = tree.run(c.args);
     EXPECT_EQ(got.status, 0);
-    EXPECT_EQ(got.out, completionScript(c.shell, "px", c.descriptions)) << testing::PrintToString(c.args);
+    EXPECT_EQ(got.out, completionScript(c.shell, "kt", c.descriptions)) << testing::PrintToString(c.args);
     EXPECT_EQ(got.err, "");
   }
 }
 
 TEST(Execute, ShellCommandUsageLines) {
-  TestTree tree;
-  EXPECT_NE(tree.run({"completion", "zsh", "-h"}).out.find("\n  px completion zsh [flags]\n"), std::string::npos);
-  EXPECT_NE(tree.run({"completion", "bash", "-h"}).out.find("\n  px completion bash\n"), std::string::npos);
+  SampleTree tree;
+  EXPECT_NE(tree.run({"completion", "zsh", "-h"}).out.find("\n  kt completion zsh [flags]\n"), std::string::npos);
+  EXPECT_NE(tree.run({"completion", "bash", "-h"}).out.find("\n  kt completion bash\n"), std::string::npos);
 }
 
 // Each run starts from the defaults and leaves the tree as it found it.
 TEST(Execute, TreeCanRunAgain) {
-  TestTree tree;
-  ASSERT_EQ(tree.run({"-d", "login", "--url", "X", "-h"}).out, kLoginHelp);
+  SampleTree tree;
+  ASSERT_EQ(tree.run({"-d", "signin", "--site", "X", "-h"}).out, kLoginHelp);
   EXPECT_TRUE(tree.debug);
   EXPECT_EQ(tree.root.commands().size(), 10u);
-  EXPECT_EQ(tree.login.flags().lookup("help"), nullptr);
-  EXPECT_EQ(tree.run({"--help", "login"}).out, kRootHelp);
-  EXPECT_EQ(tree.run({"login"}).status, 0);
+  EXPECT_EQ(tree.signin.flags().lookup("help"), nullptr);
+  EXPECT_EQ(tree.run({"--help", "signin"}).out, kRootHelp);
+  EXPECT_EQ(tree.run({"signin"}).status, 0);
   EXPECT_FALSE(tree.debug);
-  EXPECT_EQ(tree.url, kDefaultUrl);
+  EXPECT_EQ(tree.site, kDefaultSite);
   EXPECT_EQ(tree.root.commands().size(), 10u);
   EXPECT_EQ(tree.root.helpCommand(), nullptr);
 }

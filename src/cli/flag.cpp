@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "base/number.h"
 #include "cli/quote.h"
 
 namespace cli {
 namespace {
 
 base::Result<bool> parseBool(std::string_view text) {
-  for (std::string_view t : {"1", "t", "T", "TRUE", "true", "True"}) {
-    if (text == t) return true;
-  }
-  for (std::string_view f : {"0", "f", "F", "FALSE", "false", "False"}) {
-    if (text == f) return false;
-  }
+  if (const std::optional<bool> value = base::parseBoolWord(text)) return *value;
   return base::Error{"parsing " + quote(text) + ": invalid syntax"};
 }
 
@@ -49,6 +45,11 @@ base::Status Flag::set(std::string_view text) {
   }
   changed_ = true;
   return std::nullopt;
+}
+
+const std::string& Flag::stringValue() const {
+  static const std::string kNone;
+  return stringVariable_ ? *stringVariable_ : kNone;
 }
 
 void Flag::reset() {

@@ -31,6 +31,8 @@ class Flag {
   bool changed() const { return changed_; }
 
   bool boolValue() const;
+  // The value of a string flag.
+  const std::string& stringValue() const;
 
   // Sets the value from its text; a boolean accepts 1, t, T, TRUE, true, True
   // and 0, f, F, FALSE, false, False.

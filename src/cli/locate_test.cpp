@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/test_tree.h"
+#include "cli/sample_tree.h"
 
 namespace cli {
 namespace {
 
 // The test tree plus a group below the root, reachable also as "grp", with a
 // persistent string flag and one child.
-struct Tree : TestTree {
+struct Tree : SampleTree {
   Tree() {
     root.addCommand(group);
     group.setAliases({"grp"});
@@ -18,7 +18,7 @@ struct Tree : TestTree {
   }
   std::string zone;
   Command group{"group", "", ""};
-  Command leaf{"leaf ARG", "", "", [](Command&, const Args&) { return 0; }};
+  Command leaf{"leaf ARG", "", "", [](Command&, const Args&, const Streams&) { return 0; }};
 };
 
 TEST(Locate, FindsTheCommandAndTakesItsNamesOut) {
@@ -27,28 +27,28 @@ TEST(Locate, FindsTheCommandAndTakesItsNamesOut) {
     std::string path;
     Args rest;
   } cases[] = {
-      {{}, "px", {}},
-      {{"login"}, "px login", {}},
-      {{"login", "foo"}, "px login", {"foo"}},
-      {{"-d", "login"}, "px login", {"-d"}},
-      {{"--debug", "login", "-h"}, "px login", {"--debug", "-h"}},
-      {{"--debug=true", "login"}, "px login", {"--debug=true"}},
-      {{"--url", "X", "login"}, "px login", {"--url", "X"}},
-      {{"-u", "X", "login"}, "px login", {"-u", "X"}},
-      {{"", "-", "-dq", "status"}, "px status", {"", "-", "-dq"}},
+      {{}, "kt", {}},
+      {{"signin"}, "kt signin", {}},
+      {{"signin", "foo"}, "kt signin", {"foo"}},
+      {{"-d", "signin"}, "kt signin", {"-d"}},
+      {{"--debug", "signin", "-h"}, "kt signin", {"--debug", "-h"}},
+      {{"--debug=true", "signin"}, "kt signin", {"--debug=true"}},
+      {{"--site", "X", "signin"}, "kt signin", {"--site", "X"}},
+      {{"-u", "X", "signin"}, "kt signin", {"-u", "X"}},
+      {{"", "-", "-dq", "state"}, "kt state", {"", "-", "-dq"}},
       // The help flag is unknown while scanning, so it takes the next word.
-      {{"--help", "login"}, "px", {"--help", "login"}},
-      {{"-h", "login"}, "px", {"-h", "login"}},
-      {{"-x", "login"}, "px", {"-x", "login"}},
-      {{"---debug", "login"}, "px", {"---debug", "login"}},
-      {{"--", "login"}, "px", {"--", "login"}},
-      {{"deploy", "P", "--", "-T"}, "px deploy", {"P", "--", "-T"}},
+      {{"--help", "signin"}, "kt", {"--help", "signin"}},
+      {{"-h", "signin"}, "kt", {"-h", "signin"}},
+      {{"-x", "signin"}, "kt", {"-x", "signin"}},
+      {{"---debug", "signin"}, "kt", {"---debug", "signin"}},
+      {{"--", "signin"}, "kt", {"--", "signin"}},
+      {{"bake", "P", "--", "-T"}, "kt bake", {"P", "--", "-T"}},
       // The first word equal to the name goes, even when it was a flag value.
-      {{"--url", "login", "-d", "login"}, "px login", {"--url", "-d", "login"}},
-      {{"group", "-d", "leaf", "x"}, "px group leaf", {"-d", "x"}},
-      {{"grp", "--zone", "leaf", "leaf"}, "px group leaf", {"--zone", "leaf"}},
-      {{"group", "-z", "leaf"}, "px group", {"-z", "leaf"}},
-      {{"group", "other"}, "px group", {"other"}},
+      {{"--site", "signin", "-d", "signin"}, "kt signin", {"--site", "-d", "signin"}},
+      {{"group", "-d", "leaf", "x"}, "kt group leaf", {"-d", "x"}},
+      {{"grp", "--zone", "leaf", "leaf"}, "kt group leaf", {"--zone", "leaf"}},
+      {{"group", "-z", "leaf"}, "kt group", {"-z", "leaf"}},
+      {{"group", "other"}, "kt group", {"other"}},
   };
   for (const Case& c : cases) {
     Tree tree;
@@ -65,10 +65,10 @@ TEST(Locate, NamesTheUnknownWordAtTheRoot) {
     Args words;
     std::string unknown;
   } cases[] = {
-      {{"LOGIN"}, "LOGIN"},
-      {{"logn", "login"}, "logn"},
-      {{"-d", "x", "login"}, "x"},
-      {{"--url", "X", "nope"}, "nope"},
+      {{"SIGNIN"}, "SIGNIN"},
+      {{"sigin", "signin"}, "sigin"},
+      {{"-d", "x", "signin"}, "x"},
+      {{"--site", "X", "nope"}, "nope"},
   };
   for (const Case& c : cases) {
     Tree tree;

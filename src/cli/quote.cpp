@@ -2,33 +2,10 @@
 
 #include <cstdio>
 
+#include "base/utf8.h"
+
 namespace cli {
 namespace {
-
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-struct Decoded {
-  char32_t rune;  // kInvalid for a byte that starts no valid sequence
-  size_t width;   // bytes taken
-};
-
-// Decodes one UTF-8 sequence at the start of `s` (not empty); overlong forms,
-// surrogates and values above U+10FFFF are invalid and take one byte.
-Decoded decode(std::string_view s) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b0 = byte(0);
-  if (b0 < 0x80) return {b0, 1};
-  size_t n = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
-  if (n == 0 || b0 > 0xF4 || s.size() < n) return {kInvalid, 1};
-  char32_t r = b0 & (0x7F >> n);
-  for (size_t i = 1; i < n; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {kInvalid, 1};
-    r = (r << 6) | (byte(i) & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (r < kMin[n] || r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) return {kInvalid, 1};
-  return {r, n};
-}
 
 // Printable after the usual rule (letters, marks, numbers, punctuation,
 // symbols and the ASCII blank). Without character tables, non-ASCII code
@@ -57,24 +34,6 @@ std::string hex(const char* format, unsigned value) {
   return buffer;
 }
 
-void appendUtf8(std::string& out, char32_t r) {
-  if (r < 0x80) {
-    out += static_cast<char>(r);
-  } else if (r < 0x800) {
-    out += static_cast<char>(0xC0 | (r >> 6));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else if (r < 0x10000) {
-    out += static_cast<char>(0xE0 | (r >> 12));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (r >> 18));
-    out += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  }
-}
-
 // Appends the escaped form of the valid code point `r` inside quotes `q`.
 void appendEscaped(std::string& out, char32_t r, char q) {
   if (r == static_cast<char32_t>(q) || r == '\\') {
@@ -83,7 +42,7 @@ void appendEscaped(std::string& out, char32_t r, char q) {
     return;
   }
   if (isPrint(r)) {
-    appendUtf8(out, r);
+    base::appendUtf8(out, r);
     return;
   }
   switch (r) {
@@ -110,13 +69,13 @@ void appendEscaped(std::string& out, char32_t r, char q) {
 std::string quote(std::string_view text) {
   std::string out = "\"";
   while (!text.empty()) {
-    Decoded d = decode(text);
-    if (d.rune == kInvalid) {
+    const base::DecodedCodePoint d = base::decodeUtf8(text, 0);
+    if (!d.valid) {
       out += hex("\\x%02x", static_cast<unsigned char>(text[0]));
     } else {
-      appendEscaped(out, d.rune, '"');
+      appendEscaped(out, d.value, '"');
     }
-    text.remove_prefix(d.width);
+    text.remove_prefix(d.length);
   }
   return out + "\"";
 }
@@ -130,10 +89,10 @@ std::string quoteRune(char32_t c) {
 
 bool canBackquote(std::string_view text) {
   while (!text.empty()) {
-    Decoded d = decode(text);
-    text.remove_prefix(d.width);
-    if (d.rune == kInvalid || d.rune == 0xFEFF) return false;
-    if ((d.rune < 0x20 && d.rune != '\t') || d.rune == '`' || d.rune == 0x7F) return false;
+    const base::DecodedCodePoint d = base::decodeUtf8(text, 0);
+    text.remove_prefix(d.length);
+    if (!d.valid || d.value == 0xFEFF) return false;
+    if ((d.value < 0x20 && d.value != '\t') || d.value == '`' || d.value == 0x7F) return false;
   }
   return true;
 }

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/ascii.h"
 #include "cli/command_list.h"
 
 namespace cli {
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -37,11 +31,11 @@ size_t editDistance(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::string> suggestionsFor(const Command& command, std::string_view word) {
-  std::string typed = lower(word);
+  std::string typed = base::asciiLower(word);
   std::vector<std::string> out;
   for (const Command* child : command.commands()) {
     if (!isAvailable(*child)) continue;
-    std::string name = lower(child->name());
+    std::string name = base::asciiLower(child->name());
     if (editDistance(typed, name) <= 2 || name.starts_with(typed)) out.push_back(child->name());
   }
   return out;

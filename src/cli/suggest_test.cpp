@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/test_tree.h"
+#include "cli/sample_tree.h"
 
 namespace cli {
 namespace {
@@ -13,8 +13,8 @@ TEST(Suggest, EditDistanceCountsBytes) {
     size_t distance;
   } cases[] = {
       {"", "", 0},       {"", "abc", 3},          {"abc", "", 3},
-      {"login", "login", 0}, {"logn", "login", 1}, {"lgoin", "login", 2},
-      {"kitten", "sitting", 3}, {"status", "logout", 5},
+      {"signin", "signin", 0}, {"sigin", "signin", 1}, {"isgnin", "signin", 2},
+      {"kitten", "sitting", 3}, {"state", "signout", 6},
       {"\xc3\xa9", "e", 2},  // two bytes against one
   };
   for (const Case& c : cases) {
@@ -26,11 +26,11 @@ TEST(Suggest, EditDistanceCountsBytes) {
 // The suggestions come in the order the commands were added; hidden and
 // non-runnable leaves and the help command are never among them.
 TEST(Suggest, ByDistanceOrPrefixInOrderAdded) {
-  TestTree tree;
-  Command hidden("logit", "", "", [](Command&, const Args&) { return 0; });
+  SampleTree tree;
+  Command hidden("signit", "", "", [](Command&, const Args&, const Streams&) { return 0; });
   hidden.setHidden(true);
-  Command idle("logan", "", "");  // neither runnable nor with children
-  Command help("help", "", "", [](Command&, const Args&) { return 0; });
+  Command idle("signan", "", "");  // neither runnable nor with children
+  Command help("help", "", "", [](Command&, const Args&, const Streams&) { return 0; });
   tree.root.addCommand(hidden);
   tree.root.addCommand(idle);
   tree.root.addCommand(help);
@@ -40,12 +40,12 @@ TEST(Suggest, ByDistanceOrPrefixInOrderAdded) {
     std::string word;
     Names names;
   } cases[] = {
-      {"logn", {"login"}},
-      {"lo", {"login", "logout"}},
-      {"list", {"listInstallations", "listJobPlans", "listProjects", "listServers", "listTargets"}},
-      {"LOGIN", {"login"}},
-      {"listtargets", {"listTargets"}},
-      {"staus", {"status"}},
+      {"sigin", {"signin"}},
+      {"si", {"signin", "signout"}},
+      {"list", {"listIngredients", "listMenus", "listOvens", "listRecipes", "listTimers"}},
+      {"SIGNIN", {"signin"}},
+      {"listtimers", {"listTimers"}},
+      {"stae", {"state"}},
       {"hlp", {}},
       {"x", {}},
       {"complete", {}},
@@ -54,8 +54,8 @@ TEST(Suggest, ByDistanceOrPrefixInOrderAdded) {
 }
 
 TEST(Suggest, Block) {
-  TestTree tree;
-  EXPECT_EQ(suggestionBlock(tree.root, "lo"), "\n\nDid you mean this?\n\tlogin\n\tlogout\n");
+  SampleTree tree;
+  EXPECT_EQ(suggestionBlock(tree.root, "si"), "\n\nDid you mean this?\n\tsignin\n\tsignout\n");
   EXPECT_EQ(suggestionBlock(tree.root, "x"), "");
 }
 

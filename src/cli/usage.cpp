@@ -4,7 +4,7 @@
 
 #include "cli/command_list.h"
 #include "cli/quote.h"
-#include "cli/trim.h"
+#include "base/trim.h"
 
 namespace cli {
 namespace {
@@ -72,7 +72,7 @@ std::string flagTable(const FlagList& flags) {
     out += left + std::string(width - left.size() + 3, ' ') + indentLines(flag->usage(), width + 3) +
            defaultNote(*flag) + "\n";
   }
-  return std::string(trimRight(out));
+  return std::string(base::trimRight(out));
 }
 
 std::string useLine(const Command& command) {
@@ -102,7 +102,7 @@ std::string usageText(const Command& command) {
 std::string helpText(const Command& command) {
   const std::string& text = command.description().empty() ? command.summary() : command.description();
   std::string out;
-  if (!text.empty()) out = std::string(trimRight(text)) + "\n\n";
+  if (!text.empty()) out = std::string(base::trimRight(text)) + "\n\n";
   if (command.runnable() || !command.commands().empty()) out += usageText(command);
   return out;
 }

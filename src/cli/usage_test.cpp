@@ -5,7 +5,7 @@
 namespace cli {
 namespace {
 
-int noop(Command&, const Args&) { return 0; }
+int noop(Command&, const Args&, const Streams&) { return 0; }
 
 TEST(Usage, FlagTableAlignsUsageThreeBlanksAfterTheLongestLeftPart) {
   struct Case {

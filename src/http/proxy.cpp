@@ -7,9 +7,13 @@
 #include <optional>
 #include <string_view>
 
-#include "http/ascii.h"
+#include "base/ascii.h"
+#include "base/trim.h"
 
 namespace http {
+
+using base::asciiLower;
+using base::equalsIgnoringCase;
 
 namespace {
 
@@ -22,12 +26,9 @@ struct Range {
   int bits;  // prefix length in the 128-bit form
 };
 
-std::string_view trim(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
+// NO_PROXY entries are separated by commas and may have blanks and tabs
+// around them.
+std::string_view trim(std::string_view text) { return base::trimSpace(text, " \t"); }
 
 bool isV4(const Address& a) {
   static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};

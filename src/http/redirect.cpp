@@ -2,9 +2,11 @@
 
 #include <string_view>
 
-#include "http/ascii.h"
+#include "base/ascii.h"
 
 namespace http {
+
+using base::equalsIgnoringCase;
 
 namespace {
 

@@ -1,13 +1,16 @@
 #include "http/request.h"
 
-#include "http/ascii.h"
+#include "base/ascii.h"
 #include "http/environment.h"
 #include "http/header_check.h"
+#include "http/mask.h"
 #include "http/redirect.h"
 #include "http/transfer.h"
 #include "url/escape.h"
 
 namespace http {
+
+using base::asciiLower;
 
 namespace {
 
@@ -49,7 +52,7 @@ base::Status checkRequest(const Request& request) {
 base::Result<Response> send(const Request& request) {
   const std::string operation = operationWord(request.method);
   auto failure = [&operation](const url::Url& u, const std::string& reason) {
-    return base::Error{operation + " " + url::quote(url::toStringMasked(u, "********")) + ": " + reason};
+    return base::Error{operation + " " + url::quote(url::toStringMasked(u, kMask)) + ": " + reason};
   };
 
   Request current = request;

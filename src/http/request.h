@@ -43,7 +43,7 @@ struct Response {
 // One exchange, redirects followed. On failure the error text is: the method
 // with only its first letter in capitals ("Get", "Put"), a space, the URL in
 // double quotes (the URL of the request that failed, with any password of its
-// user information replaced by "********"), ": " and a readable reason.
+// user information replaced by the mask), ": " and a readable reason.
 base::Result<Response> send(const Request& request);
 
 }  // namespace http

@@ -8,12 +8,15 @@
 #include <optional>
 #include <string_view>
 
-#include "http/ascii.h"
+#include "base/ascii.h"
 #include "http/ca_settings.h"
 #include "http/proxy.h"
 #include "http/redirect.h"
 
 namespace http {
+
+using base::asciiLower;
+using base::equalsIgnoringCase;
 
 namespace {
 

@@ -2,18 +2,11 @@
 
 #include <vector>
 
+#include "base/ascii.h"
+
 namespace json {
 
 namespace {
-
-bool equalFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 base::Error wrongType(const char* want, const Value& got) {
   return base::Error{std::string("expected ") + want + ", found " + typeName(got.type)};
@@ -26,7 +19,7 @@ std::optional<std::size_t> matchName(std::string_view member, std::span<const st
     if (names[i] == member) return i;
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (equalFolded(names[i], member)) return i;
+    if (base::equalsIgnoringCase(names[i], member)) return i;
   }
   return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #include "text/case_mapping.h"
 
 #include "text/icu_api.h"
-#include "text/utf8.h"
+#include "base/utf8.h"
 
 namespace text {
 
@@ -15,10 +15,10 @@ std::string toUpper(std::string_view text) {
       ++pos;
       continue;
     }
-    const DecodedCodePoint cp = decodeUtf8(text, pos);
+    const base::DecodedCodePoint cp = base::decodeUtf8(text, pos);
     const IcuApi* icu = icuApi();
     if (cp.valid && icu != nullptr) {
-      appendUtf8(out, static_cast<char32_t>(icu->toupper(static_cast<UChar32>(cp.value))));
+      base::appendUtf8(out, static_cast<char32_t>(icu->toupper(static_cast<UChar32>(cp.value))));
     } else {
       out += text[pos];
     }
@@ -40,7 +40,7 @@ bool isWhiteSpace(char32_t c) {
 
 std::string_view trimWhiteSpace(std::string_view text) {
   const auto isSpaceAt = [&](std::size_t pos, std::size_t& length) {
-    const DecodedCodePoint cp = decodeUtf8(text, pos);
+    const base::DecodedCodePoint cp = base::decodeUtf8(text, pos);
     length = cp.length;
     return cp.valid && isWhiteSpace(cp.value);
   };

@@ -5,7 +5,7 @@
 #include "text/code_point_width.h"
 #include "text/colour_sequence.h"
 #include "text/meter.h"
-#include "text/utf8.h"
+#include "base/utf8.h"
 #include "text/width.h"
 
 namespace text {
@@ -29,7 +29,7 @@ std::size_t asciiWidth(std::string_view text) {
 std::optional<std::size_t> widthBelowCombiningMarks(std::string_view text, WidthMode mode) {
   std::size_t width = 0;
   for (std::size_t pos = 0; pos < text.size();) {
-    const DecodedCodePoint cp = decodeUtf8(text, pos);
+    const base::DecodedCodePoint cp = base::decodeUtf8(text, pos);
     if (cp.value >= 0x300) return std::nullopt;
     width += static_cast<std::size_t>(codePointWidth(cp.value, mode));
     pos += cp.length;
@@ -39,7 +39,7 @@ std::optional<std::size_t> widthBelowCombiningMarks(std::string_view text, Width
 
 std::size_t clusterWidth(std::string_view cluster, WidthMode mode) {
   for (std::size_t pos = 0; pos < cluster.size();) {
-    const DecodedCodePoint cp = decodeUtf8(cluster, pos);
+    const base::DecodedCodePoint cp = base::decodeUtf8(cluster, pos);
     const int width = codePointWidth(cp.value, mode);
     if (width != 0) return static_cast<std::size_t>(width);
     pos += cp.length;
@@ -51,9 +51,9 @@ std::size_t clusterWidth(std::string_view cluster, WidthMode mode) {
 
 std::size_t Meter::width(std::string_view text) {
   if (stripColourSequences(text, withoutColour_)) text = withoutColour_;
-  if (isAscii(text)) return asciiWidth(text);
+  if (base::isAscii(text)) return asciiWidth(text);
   // Ill-formed bytes are measured as the U+FFFD a terminal shows for each of them.
-  if (replaceIllFormed(text, wellFormed_)) text = wellFormed_;
+  if (base::replaceIllFormed(text, wellFormed_)) text = wellFormed_;
   if (const std::optional<std::size_t> width = widthBelowCombiningMarks(text, mode_)) return *width;
   return clusterWidths(text);
 }
@@ -70,7 +70,7 @@ std::size_t Meter::clusterWidths(std::string_view text) {
 }
 
 std::size_t displayWidth(std::string_view text, WidthMode mode) {
-  if (isAscii(text) && text.find('\x1b') == std::string_view::npos) return asciiWidth(text);
+  if (base::isAscii(text) && text.find('\x1b') == std::string_view::npos) return asciiWidth(text);
   Meter meter(mode);
   return meter.width(text);
 }

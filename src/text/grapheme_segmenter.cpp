@@ -1,7 +1,7 @@
 #include "text/grapheme_segmenter.h"
 
 #include "text/icu_api.h"
-#include "text/utf8.h"
+#include "base/utf8.h"
 
 namespace text {
 
@@ -53,7 +53,7 @@ std::size_t GraphemeSegmenter::next() {
     pos_ = end == UBRK_DONE ? text_.size() : static_cast<std::size_t>(end);
   } else {
     // Without ICU every code point stands alone, which still measures most text right.
-    pos_ += decodeUtf8(text_, pos_).length;
+    pos_ += base::decodeUtf8(text_, pos_).length;
   }
   return pos_;
 }

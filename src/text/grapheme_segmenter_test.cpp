@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text/utf8.h"
+#include "base/utf8.h"
 
 namespace text {
 namespace {
@@ -42,7 +42,7 @@ TEST(GraphemeSegmenter, PassesUnicodeGraphemeBreakTest) {
       if (token == "\xC3\xB7") {
         if (!text.empty()) expected.push_back(text.size());
       } else if (token != "\xC3\x97") {
-        appendUtf8(text, static_cast<char32_t>(std::stoul(token, nullptr, 16)));
+        base::appendUtf8(text, static_cast<char32_t>(std::stoul(token, nullptr, 16)));
       }
     }
     if (text.empty()) continue;

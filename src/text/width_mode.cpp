@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "text/width.h"
 
 namespace text {
@@ -31,11 +32,7 @@ bool hasLanguageTerritoryForm(std::string_view locale) {
 std::string characterSet(std::string_view locale) {
   std::string_view set = locale;
   if (hasLanguageTerritoryForm(locale)) set = locale.substr(locale.find('.') + 1);
-  std::string lower(set);
-  for (char& c : lower) {
-    if (isUpper(c)) c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
+  return base::asciiLower(set);
 }
 
 int bytesPerCharacter(std::string_view set) {

@@ -1,6 +1,5 @@
 // Parsing of URLs and of path references.
-#include <cctype>
-
+#include "base/ascii.h"
 #include "url/escape.h"
 #include "url/url.h"
 
@@ -149,7 +148,7 @@ base::Status parseBeforeFragment(std::string_view rest, Url& u) {
   if (!schemeLen) return schemeLen.error();
   if (std::size_t n = schemeLen.value(); n > 0) {
     for (char c : rest.substr(0, n)) {
-      u.Scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      u.Scheme += base::asciiLower(c);
     }
     rest = rest.substr(n + 1);
   }

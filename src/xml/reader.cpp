@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
+
 namespace xml {
 
 std::string_view localName(std::string_view name) {
@@ -17,13 +19,6 @@ std::string_view localName(std::string_view name) {
 namespace {
 
 constexpr std::string_view kPredefined[] = {"amp", "lt", "gt", "apos", "quot"};
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 // The first entity reference in `raw` that is neither predefined nor a
 // character reference, as "&name;", or empty when there is none.
@@ -165,7 +160,7 @@ class Reader::Reading {
     Reading& r = self(userData);
     if (version != nullptr && std::string_view(version) != "1.0") {
       r.fail(std::string("unsupported version \"") + version + "\"");
-    } else if (encoding != nullptr && !equalsIgnoringCase(encoding, "UTF-8")) {
+    } else if (encoding != nullptr && !base::equalsIgnoringCase(encoding, "UTF-8")) {
       r.fail(std::string("unsupported encoding \"") + encoding + "\"");
     }
   }

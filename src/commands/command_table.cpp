@@ -1,0 +1,107 @@
+#include "commands/command_table.h"
+
+#include <cstdio>
+
+#include "cli/execute.h"
+#include "commands/login.h"
+
+namespace commands {
+
+// The handlers, one per file.
+int runDeploy(Context& context, const cli::Args& args);
+int runListInstallations(Context& context, const cli::Args& args);
+int runListJobPlans(Context& context, const cli::Args& args);
+int runListProjects(Context& context, const cli::Args& args);
+int runListServers(Context& context, const cli::Args& args);
+int runListTargets(Context& context, const cli::Args& args);
+int runLogin(Context& context, const cli::Args& args);
+int runLogout(Context& context, const cli::Args& args);
+int runStartJobPlan(Context& context, const cli::Args& args);
+int runStatus(Context& context, const cli::Args& args);
+
+namespace {
+
+constexpr std::string_view kRootUse = "px";
+constexpr std::string_view kRootSummary = "Command line interface for the Plexaro tool.";
+constexpr std::string_view kRootDescription = "Plexaro CLI - Command line interface for the Plexaro tool.";
+
+constexpr FlagRow kLoginFlags[] = {
+    {"url", kDefaultServerUrl, "URL used to connect to the Plexaro server."},
+    {"username", "pxadmin", "Username used to connect to the Plexaro server."},
+    {"password", "", "Password used to connect to the Plexaro server."},
+};
+
+// Sorted by name. The suggestions for a mistyped command list the commands
+// in the order the tree holds them, and that order is this one.
+constexpr CommandRow kCommands[] = {
+    {"deploy PROJECT_NAME [PACKAGE_NAME] TARGET_NAME [@@DICTIONARY_KEY@@=DICTIONARY_VALUE ...]",
+     "Deploys a Plexaro project to a specified target.",
+     "Deploys a specified version of a Plexaro project\n(deploymen package) to a specified project "
+     "target\n(i.e. SERVER.INSTALLATION.CONFIGURATION).\n\nIf no package name is specified the latest "
+     "version\nis used by default.",
+     {}, runDeploy},
+    {"listInstallations SERVER_NAME", "Lists the available installations for a server in Plexaro.",
+     "Lists the available installations for a server in Plexaro.", {}, runListInstallations},
+    {"listJobPlans", "Lists the available job plans in Plexaro.", "Lists the available job plans in Plexaro.", {},
+     runListJobPlans},
+    {"listProjects", "Lists the available projects in Plexaro.", "Lists the available projects in Plexaro.", {},
+     runListProjects},
+    {"listServers", "Lists the available servers in Plexaro.", "Lists the available servers in Plexaro.", {},
+     runListServers},
+    {"listTargets PROJECT_NAME", "Lists the available targets for a project in Plexaro.",
+     "Lists the available targets for a project in Plexaro.", {}, runListTargets},
+    {"login", "Creates a session with a Plexaro server.",
+     "This command creates a session with a Plexaro server.\n\nIt performs a login to a Plexaro server and keeps "
+     "this\nsession active for future commands to the Plexaro server.\n\nThis session can be finished by calling "
+     "the 'logout' command or by\ncalling this command again.",
+     kLoginFlags, runLogin},
+    {"logout", "Finishes the session with the Plexaro server.",
+     "This command finishes the session with the Plexaro server.\n\nIt performs a logout from the Plexaro server.",
+     {}, runLogout},
+    {"startJobPlan JOBPLAN_ID", "Starts a Plexaro job plan.",
+     "Starts a Plexaro job plan.\n\nIn order to provide a job plan ID you previously\nmay need to run the "
+     "'listJobPlans' command.",
+     {}, runStartJobPlan},
+    {"status", "Checks if a login session is established.",
+     "Checks if a login session is established to\na Plexaro server and shows the server URL.", {}, runStatus},
+};
+
+bool debugRequested(cli::Command& command) {
+  const cli::Flag* debug = command.root().persistentFlags().lookup("debug");
+  return debug && debug->boolValue();
+}
+
+}  // namespace
+
+std::span<const CommandRow> commandTable() { return kCommands; }
+
+CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& handlerOf)
+    : root_(std::string(kRootUse), std::string(kRootSummary), std::string(kRootDescription)) {
+  root_.persistentFlags().addBool(nullptr, "debug", "d", false, "Shows debugging information.");
+  for (const CommandRow& row : commandTable()) {
+    auto& child = children_.emplace_back(std::make_unique<cli::Command>(
+        std::string(row.use), std::string(row.summary), std::string(row.description), handlerOf(row)));
+    for (const FlagRow& flag : row.flags) {
+      child->flags().addString(nullptr, std::string(flag.name), "", std::string(flag.defaultValue),
+                               std::string(flag.usage));
+    }
+    root_.addCommand(*child);
+  }
+}
+
+cli::Handler contextHandler(const CommandRow& row) {
+  return [handler = row.handler](cli::Command& command, const cli::Args& args, const cli::Streams& streams) {
+    Context context(command, streams.out, streams.err, debugRequested(command));
+    return handler(context, args);
+  };
+}
+
+int execute(int argc, char** argv) {
+  CommandTree tree(contextHandler);
+  cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  int status = cli::execute(tree.root(), args, stdout, stderr);
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace commands

@@ -1,0 +1,54 @@
+// The command table: one row per command with its texts, flags and handler,
+// and the program's entry, which builds the command tree from it.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "cli/command.h"
+#include "commands/context.h"
+
+namespace commands {
+
+struct FlagRow {
+  std::string_view name;
+  std::string_view defaultValue;
+  std::string_view usage;
+};
+
+using Handler = int (*)(Context& context, const cli::Args& args);
+
+struct CommandRow {
+  std::string_view use;  // the usage line; its first word is the name
+  std::string_view summary;
+  std::string_view description;
+  std::span<const FlagRow> flags;  // string flags
+  Handler handler;
+};
+
+// Every command of the program, in the order the tree lists them.
+std::span<const CommandRow> commandTable();
+
+// The command tree of one run: the root, and a child per row of the table,
+// each calling `handlerOf(row)`.
+class CommandTree {
+ public:
+  explicit CommandTree(const std::function<cli::Handler(const CommandRow&)>& handlerOf);
+  CommandTree(const CommandTree&) = delete;
+  CommandTree& operator=(const CommandTree&) = delete;
+
+  cli::Command& root() { return root_; }
+
+ private:
+  cli::Command root_;
+  std::vector<std::unique_ptr<cli::Command>> children_;
+};
+
+// The handler that runs `row` with a context made for the run.
+cli::Handler contextHandler(const CommandRow& row);
+
+// Builds the tree, runs it on the process arguments (written to stdout and
+// stderr) and gives the exit status of the run.
+int execute(int argc, char** argv);
+
+}  // namespace commands

@@ -1,0 +1,57 @@
+#include "commands/command_table.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/captured_run.h"
+
+namespace commands {
+namespace {
+
+// Each row, called by its name, reaches its own handler with its words, and
+// the string flags of its row.
+TEST(CommandTable, EveryRowRunsItsOwnHandlerWithItsFlags) {
+  std::vector<std::string> calls;
+  CommandTree tree([&calls](const CommandRow& row) -> cli::Handler {
+    return [&calls, &row](cli::Command& command, const cli::Args& args, const cli::Streams&) {
+      std::string call(row.use.substr(0, row.use.find(' ')));
+      for (const std::string& arg : args) call += " " + arg;
+      for (const FlagRow& flag : row.flags) call += " --" + std::string(flag.name) + "=" + command.flags().lookup(flag.name)->stringValue();
+      calls.push_back(call);
+      return 7;
+    };
+  });
+  for (const CommandRow& row : commandTable()) {
+    const std::string name(row.use.substr(0, row.use.find(' ')));
+    calls.clear();
+    const cli::Captured run = cli::runCaptured(tree.root(), {name, "a1", "--debug"});
+    EXPECT_EQ(run.status, 7) << name;
+    std::string want = name + " a1";
+    for (const FlagRow& flag : row.flags) want += " --" + std::string(flag.name) + "=" + std::string(flag.defaultValue);
+    EXPECT_EQ(calls, std::vector<std::string>{want});
+  }
+  calls.clear();
+  (void)cli::runCaptured(tree.root(), {"login", "--url", "http://h/x", "--password=pw"});
+  EXPECT_EQ(calls, std::vector<std::string>{"login --url=http://h/x --username=pxadmin --password=pw"});
+}
+
+int printsAndTellsDebug(Context& context, const cli::Args& args) {
+  context.print("out " + args.at(0) + (context.client.debug ? " debug" : "") + "\n");
+  context.printUsage();
+  return 3;
+}
+
+// A handler writes on the run's streams, never on the process's, and its
+// client gets the --debug switch, which traces on the run's output too.
+TEST(CommandTable, ContextCarriesTheRunsStreamsAndTheDebugSwitch) {
+  const CommandRow row{"probe WORD", "", "", {}, printsAndTellsDebug};
+  CommandTree tree([&row](const CommandRow&) { return contextHandler(row); });
+  const cli::Captured plain = cli::runCaptured(tree.root(), {"status", "x"});
+  EXPECT_EQ(plain.status, 3);
+  EXPECT_EQ(plain.out, "out x\n");
+  EXPECT_EQ(plain.err.rfind("Usage:\n  px status [flags]\n", 0), 0u) << plain.err;
+  const cli::Captured debug = cli::runCaptured(tree.root(), {"listServers", "-d", "y"});
+  EXPECT_EQ(debug.out, "out y debug\n");
+}
+
+}  // namespace
+}  // namespace commands

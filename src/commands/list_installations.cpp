@@ -1,0 +1,32 @@
+// px listInstallations SERVER_NAME: the installations of one server.
+#include "commands/context.h"
+#include "commands/listing.h"
+#include "commands/messages.h"
+
+namespace commands {
+namespace {
+
+// An installation without an environment type shows both of its cells
+// empty.
+void environmentRow(const session::Environment& environment, Cells& cells) {
+  const session::EnvType none;
+  const session::EnvType& type = environment.EnvType ? *environment.EnvType : none;
+  setCells(cells, {environment.Name, environment.EnvTypeName, type.Live, type.ConfigurationApprovalGroup,
+                   boolText(environment.EnvironmentEnabled)});
+}
+
+}  // namespace
+
+int runListInstallations(Context& context, const cli::Args& args) {
+  context.print("\n");
+  if (args.size() != 1) {
+    context.printUsage();
+    return 1;
+  }
+  const std::string& server = args[0];
+  return runListing(context, "environment/" + server + "/list", session::environmentFeed,
+                    {"Name", "Environment", "Live?", "Approval group", "Enabled?"}, environmentRow,
+                    messages::noInstallations(server));
+}
+
+}  // namespace commands

@@ -1,0 +1,21 @@
+// px listJobPlans: the job plans, with the numbers startJobPlan takes.
+#include "commands/context.h"
+#include "commands/listing.h"
+#include "commands/messages.h"
+
+namespace commands {
+namespace {
+
+void jobPlanRow(const session::JobPlan& plan, Cells& cells) {
+  setCells(cells, {std::to_string(plan.Id), plan.Name, plan.SecurityName});
+}
+
+}  // namespace
+
+int runListJobPlans(Context& context, const cli::Args&) {
+  context.print("\n");
+  return runListing(context, "deployment/jobPlan/list", session::jobPlanFeed, {"ID", "Name", "Owner"}, jobPlanRow,
+                    messages::kNoJobPlans);
+}
+
+}  // namespace commands

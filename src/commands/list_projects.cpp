@@ -1,0 +1,21 @@
+// px listProjects: the projects on the server.
+#include "commands/context.h"
+#include "commands/listing.h"
+#include "commands/messages.h"
+
+namespace commands {
+namespace {
+
+void projectRow(const session::Project& project, Cells& cells) {
+  setCells(cells, {project.Name, project.Description});
+}
+
+}  // namespace
+
+int runListProjects(Context& context, const cli::Args&) {
+  context.print("\n");
+  return runListing(context, "project/list", session::projectFeed, {"Name", "Description"}, projectRow,
+                    messages::kNoProjects);
+}
+
+}  // namespace commands

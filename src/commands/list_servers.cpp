@@ -1,0 +1,29 @@
+// px listServers: the server machines the server manages.
+#include "commands/context.h"
+#include "commands/listing.h"
+#include "commands/messages.h"
+
+namespace commands {
+namespace {
+
+// Host names one per line; product and version in one cell.
+void serverRow(const session::Server& server, Cells& cells) {
+  setCells(cells, {server.Displayname, {}, server.Product, boolText(server.ServerEnabled)});
+  for (std::size_t i = 0; i < server.Hostnames.size(); ++i) {
+    if (i > 0) cells[1] += '\n';
+    cells[1] += server.Hostnames[i];
+  }
+  cells[2] += ' ';
+  cells[2] += server.Version;
+}
+
+}  // namespace
+
+int runListServers(Context& context, const cli::Args&) {
+  context.print("\n");
+  return runListing(context, "server/list", session::serverFeed,
+                    {"Display name", "Hostnames", "OS type & Version", "Enabled?"}, serverRow,
+                    messages::kNoServers);
+}
+
+}  // namespace commands

@@ -1,0 +1,18 @@
+// px logout: ends the session on this machine by deleting the login file.
+#include "commands/context.h"
+#include "commands/messages.h"
+#include "commands/request.h"
+#include "session/login_file.h"
+
+namespace commands {
+
+int runLogout(Context& context, const cli::Args&) {
+  context.print("\n\n");
+  const std::optional<std::string> path = loginFileOrReport(context);
+  if (!path) return 1;
+  const bool removed = !session::removeLoginFile(*path);
+  context.print(removed ? messages::loggedOut() : messages::noSessionToEnd());
+  return 0;
+}
+
+}  // namespace commands

@@ -1,0 +1,54 @@
+#include "commands/messages.h"
+
+#include "commands/notice.h"
+#include "http/reason_phrase.h"
+
+namespace commands::messages {
+
+std::string unableToConnect(const session::Client& client) {
+  return "Unable to connect to server '" + session::serverText(client) + "'.\n";
+}
+
+std::string_view loadFailure(session::LoadFailure failure) {
+  return failure == session::LoadFailure::kMissing ? kNoSession : kInvalidSession;
+}
+
+std::string loggedIn(std::string_view server) {
+  return framedNotice(" Successfully logged in to '" + std::string(server) + "' ");
+}
+
+std::string loggedOut() { return framedNotice(" Successfully logged out from Plexaro. "); }
+
+std::string noSessionToEnd() {
+  return framedNotice(" WARNING: No login session found. Please, perform a login before requesting any action. ");
+}
+
+std::string tryingToLogIn(std::string_view typedUrl) {
+  return "Trying to log in to '" + std::string(typedUrl) + "'...\n\n";
+}
+
+std::string credentialsRefused(const session::Client& client, int status) {
+  return unableToConnect(client) + "Server returned response code " + std::to_string(status) + ": " +
+         std::string(http::reasonPhrase(status)) + "\nPlease check the credentials.\n\n";
+}
+
+std::string deploying(std::string_view project, std::string_view target, std::string_view package) {
+  return "[DEBUG] Deploying '" + std::string(project) + "' to '" + std::string(target) + "' with package '" +
+         std::string(package) + "'...\n";
+}
+
+std::string malformedTarget(std::string_view target) {
+  return "Invalid target name '" + std::string(target) +
+         "'\nThe target name has to include the server, the\ninstallation and the configuration "
+         "names:\n    e.g. SERVER.INSTALLATION.CONFIGURATION\n\n";
+}
+
+std::string unknownTarget(std::string_view target) {
+  return "Invalid target name '" + std::string(target) + "'\nPlease check the server and the installation names.\n";
+}
+
+std::string noInstallations(std::string_view server) {
+  return "No installations available to show for server '" + std::string(server) + "'";
+}
+
+}  // namespace commands::messages

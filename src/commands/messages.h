@@ -1,0 +1,53 @@
+// Every text the commands show the user, apart from the tables' contents.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "session/client.h"
+#include "session/login_file.h"
+
+namespace commands::messages {
+
+inline constexpr std::string_view kNewLoginNeeded = "Please, perform a new login before requesting any action.\n";
+
+// The login file is missing, or does not hold a client record.
+inline constexpr std::string_view kNoSession =
+    "No login session found!\nPlease, perform a login before requesting any action.\n";
+inline constexpr std::string_view kInvalidSession =
+    "Invalid login session found!\nPlease, perform a new login before requesting any action.\n";
+std::string_view loadFailure(session::LoadFailure failure);
+// The login file holds no server URL, or no token.
+inline constexpr std::string_view kNoUrl =
+    "No URL found in login session.\nPlease, perform a new login before requesting any action.\n";
+inline constexpr std::string_view kNoToken =
+    "No authentication token found in login session.\nPlease, perform a new login before "
+    "requesting any action.\n";
+
+// "Unable to connect to server '<server>'.\n", the password masked.
+std::string unableToConnect(const session::Client& client);
+
+// The framed notices of a session that works and of the end of one.
+std::string loggedIn(std::string_view server);
+std::string loggedOut();
+std::string noSessionToEnd();
+
+// login
+std::string tryingToLogIn(std::string_view typedUrl);
+std::string credentialsRefused(const session::Client& client, int status);
+
+// deploy
+std::string deploying(std::string_view project, std::string_view target, std::string_view package);
+std::string malformedTarget(std::string_view target);
+std::string unknownTarget(std::string_view target);
+
+// startJobPlan
+inline constexpr std::string_view kInvalidJobPlanId = "Invalid job plan ID provided, it must be a numeric value.\n\n";
+
+// The one-cell tables of empty listings.
+inline constexpr std::string_view kNoServers = "No servers available to show";
+inline constexpr std::string_view kNoProjects = "No projects available to show";
+inline constexpr std::string_view kNoJobPlans = "No job plans available to show";
+std::string noInstallations(std::string_view server);
+
+}  // namespace commands::messages

@@ -1,0 +1,81 @@
+#include "commands/request.h"
+
+#include <algorithm>
+
+#include "commands/messages.h"
+#include "session/login_file.h"
+
+namespace commands {
+namespace {
+
+bool isAccepted(std::initializer_list<int> accepted, int status) {
+  return std::find(accepted.begin(), accepted.end(), status) != accepted.end();
+}
+
+// Streams the body of an accepted answer only: the others are reported,
+// which may need the whole body.
+class AcceptedBody final : public http::BodyStream {
+ public:
+  AcceptedBody(std::initializer_list<int> accepted, const std::function<void(std::string_view)>& onPiece)
+      : accepted_(accepted), onPiece_(onPiece) {}
+  bool takes(int status) override { return isAccepted(accepted_, status); }
+  void piece(std::string_view data) override { onPiece_(data); }
+
+ private:
+  std::initializer_list<int> accepted_;
+  const std::function<void(std::string_view)>& onPiece_;
+};
+
+}  // namespace
+
+session::CallResult callServer(const session::Client& client, std::string_view method, std::string_view relUrl,
+                               std::string_view contentType, const session::SecretBody* body,
+                               http::BodyStream* stream) {
+  if (!client.baseUrl) return {"", -1, base::Error{std::string(messages::kNoUrl)}};
+  if (client.authToken.empty()) return {"", -1, base::Error{std::string(messages::kNoToken)}};
+  return client.call(method, relUrl, body, contentType, stream);
+}
+
+std::optional<std::string> loginFileOrReport(const Context& context) {
+  auto path = session::loginFilePath();
+  if (!path) {
+    context.print(path.error().message + "\n");
+    return std::nullopt;
+  }
+  return std::move(path).value();
+}
+
+std::optional<session::CallResult> requestOrReport(Context& context, std::string_view method,
+                                                   std::string_view relUrl, std::initializer_list<int> accepted,
+                                                   const std::function<void(std::string_view)>& onPiece) {
+  const std::optional<std::string> path = loginFileOrReport(context);
+  if (!path) return std::nullopt;
+  if (auto failure = session::loadLoginFile(*path, context.client)) {
+    context.print(std::string(messages::loadFailure(*failure)) + "\n");
+    return std::nullopt;
+  }
+  AcceptedBody stream(accepted, onPiece);
+  session::CallResult result =
+      callServer(context.client, method, relUrl, "text/xml", nullptr, onPiece ? &stream : nullptr);
+  if (result.error) {
+    failedCall(context, *result.error);
+    return std::nullopt;
+  }
+  if (!isAccepted(accepted, result.status)) {
+    context.print(messages::unableToConnect(context.client) + std::string(messages::kNewLoginNeeded) + "\n");
+    return std::nullopt;
+  }
+  return result;
+}
+
+int failedCall(const Context& context, const base::Error& error) {
+  context.print(messages::unableToConnect(context.client) + error.message + "\n\n");
+  return 1;
+}
+
+int failedDecode(const Context& context, const base::Error& error) {
+  context.print(error.message + "\n");
+  return 1;
+}
+
+}  // namespace commands

@@ -1,0 +1,43 @@
+// The road every requesting command shares: the login file, one request,
+// the accepted status codes, and the standard reactions to failures. Each
+// reaction prints its fixed output and makes the command end with status 1.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "commands/context.h"
+#include "session/client.h"
+
+namespace commands {
+
+// The client's call, once it is sure the client holds a server URL and a
+// token: without them the call fails with the message that asks for a new
+// login.
+session::CallResult callServer(const session::Client& client, std::string_view method, std::string_view relUrl,
+                               std::string_view contentType, const session::SecretBody* body = nullptr,
+                               http::BodyStream* stream = nullptr);
+
+// The login file's path, or nothing after printing why there is none.
+std::optional<std::string> loginFileOrReport(const Context& context);
+
+// Loads the login file into the context's client and sends the request. On a
+// failed load, a failed request or a status not in `accepted` it prints the
+// standard reaction and gives nothing. With `onPiece`, the body of an answer
+// with an accepted status may be handed to it piece by piece as it arrives
+// instead of being kept; the result's `streamed` says whether it was. The
+// transfer still runs to its end, so that a broken one is reported as such.
+std::optional<session::CallResult> requestOrReport(Context& context, std::string_view method,
+                                                   std::string_view relUrl, std::initializer_list<int> accepted,
+                                                   const std::function<void(std::string_view)>& onPiece = {});
+
+// The call failed: the server and the error's text.
+int failedCall(const Context& context, const base::Error& error);
+// The answer could not be decoded: the decoder's message.
+int failedDecode(const Context& context, const base::Error& error);
+
+}  // namespace commands

@@ -1,0 +1,28 @@
+// px status: checks whether the stored session still works.
+#include "commands/context.h"
+#include "commands/messages.h"
+#include "commands/request.h"
+#include "session/login_file.h"
+
+namespace commands {
+
+// Reports a state, so every outcome but a home directory that cannot be
+// found ends with status 0.
+int runStatus(Context& context, const cli::Args&) {
+  context.print("\n");
+  const std::optional<std::string> path = loginFileOrReport(context);
+  if (!path) return 1;
+  if (auto failure = session::loadLoginFile(*path, context.client)) {
+    context.print(std::string(messages::loadFailure(*failure)) + "\n");
+    return 0;
+  }
+  session::CallResult check = callServer(context.client, "GET", "group/list", "text/xml");
+  if (check.error || check.status != 200) {
+    context.print(messages::unableToConnect(context.client) + std::string(messages::kNewLoginNeeded) + "\n");
+    return 0;
+  }
+  context.print(messages::loggedIn(session::serverText(context.client)));
+  return 0;
+}
+
+}  // namespace commands

@@ -1,0 +1,83 @@
+#include "session/client.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "http/mask.h"
+
+#ifndef PX_VERSION
+#define PX_VERSION "0"
+#endif
+
+namespace session {
+
+using http::kMask;
+
+std::string serverText(const Client& client) {
+  return client.baseUrl ? url::toStringMasked(*client.baseUrl, kMask) : "<nil>";
+}
+
+namespace {
+
+CallResult failure(base::Error error) { return CallResult{"", -1, std::move(error)}; }
+
+// A method is an HTTP token: letters, digits and a few symbols.
+bool isValidMethod(std::string_view method) {
+  if (method.empty()) return false;
+  return std::all_of(method.begin(), method.end(), [](unsigned char c) {
+    return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+  });
+}
+
+// The header set as "map[Name:[value] ...]", sorted by name, with the
+// Authorization value masked.
+std::string traceHeaders(std::vector<std::pair<std::string, std::string>> headers) {
+  std::sort(headers.begin(), headers.end());
+  std::string out = "map[";
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (i > 0) out += " ";
+    const auto& [name, value] = headers[i];
+    out += name + ":[" + (name == "Authorization" ? std::string(kMask) : value) + "]";
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+CallResult Client::call(std::string_view method, std::string_view relUrl, const SecretBody* body,
+                        std::string_view contentType, http::BodyStream* stream) const {
+  if (!baseUrl) return failure({"no server URL"});
+  const auto trace = [this](std::string_view what, std::string_view value) {
+    if (!debug) return;
+    const std::string line = "[DEBUG] " + std::string(what) + " = " + std::string(value) + "\n";
+    std::fwrite(line.data(), 1, line.size(), traceStream);
+  };
+
+  auto reference = url::parsePathReference(url::escapedPath(*baseUrl) + "/ws/" + std::string(relUrl));
+  if (!reference) return failure(reference.error());
+
+  http::Request request;
+  request.method = std::string(method);
+  request.url = url::resolveOnServer(*baseUrl, reference.value());
+  request.body = body ? body->text : "null";
+  trace("Request body", body ? body->traced : request.body);
+
+  if (!isValidMethod(method)) return failure({"invalid method \"" + request.method + "\""});
+  request.headers = {{"Content-Type", contentType.empty() ? "text/plain" : std::string(contentType)},
+                     {"Authorization", authToken}};
+  request.userAgent = "px/" PX_VERSION;
+  if (!debug) request.stream = stream;
+  trace("Request URL", url::toStringMasked(request.url, kMask));
+  trace("Request method", request.method);
+  trace("Request header", traceHeaders(request.headers));
+  trace("Authentication token", kMask);
+
+  auto response = send(request);
+  if (!response) return failure(response.error());
+  trace("Response code", std::to_string(response.value().status));
+  trace("Response body", body ? std::string_view(kMask) : response.value().body);
+  return CallResult{std::move(response.value().body), response.value().status, std::nullopt,
+                    response.value().streamed};
+}
+
+}  // namespace session

@@ -1,0 +1,58 @@
+// The client record: the session with the server and the one operation
+// through which every command talks to it.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "http/request.h"
+#include "url/url.h"
+
+namespace session {
+
+// Sends one HTTP exchange.
+using Sender = base::Result<http::Response> (*)(const http::Request&);
+
+// What `call` gives: on failure an empty body, status -1 and the error.
+struct CallResult {
+  std::string body;
+  int status = -1;
+  base::Status error;
+  bool streamed = false;  // the body went to the stream given to `call`
+};
+
+// A request body that holds a secret: sent as `text`, traced as `traced`;
+// the answer to it (a new secret) is traced as the mask.
+struct SecretBody {
+  std::string text;
+  std::string traced;
+};
+
+struct Client {
+  std::optional<url::Url> baseUrl;
+  std::string authToken;
+  std::string username;
+  std::string password;
+
+  // Sends every request; a test may put a stand-in here.
+  Sender send = &http::send;
+  // Traces every exchange on `traceStream`.
+  bool debug = false;
+  std::FILE* traceStream = stdout;
+
+  // Sends `method` to `relUrl` below the web-service root of baseUrl (which
+  // must be set) with the token, the content type and `body` or, without
+  // one, the JSON null. Traces the exchange when `debug` is on. Any status
+  // code is a success. The answer's body may go to `stream` as it arrives,
+  // except when `debug` is on: the trace shows it.
+  CallResult call(std::string_view method, std::string_view relUrl, const SecretBody* body,
+                  std::string_view contentType, http::BodyStream* stream = nullptr) const;
+};
+
+// baseUrl as text with any password masked, or "<nil>" when absent.
+std::string serverText(const Client& client);
+
+}  // namespace session

@@ -1,0 +1,15 @@
+// The user's home directory.
+#pragma once
+
+#include <string>
+
+#include "base/result.h"
+
+namespace session {
+
+// The home directory: $HOME when set and not empty, else the password
+// database entry of the real user (via "getent"), else what "sh -c 'cd &&
+// pwd'" prints. A failure's message is what the user is shown.
+base::Result<std::string> lookUpHome();
+
+}  // namespace session

@@ -1,0 +1,28 @@
+// The login file: the session kept between runs, in the home directory.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/result.h"
+#include "session/client.h"
+
+namespace session {
+
+// The login file's path: the home directory joined with ".plexaro", or the
+// failure of looking the home directory up.
+base::Result<std::string> loginFilePath();
+
+enum class LoadFailure {
+  kMissing,  // there is no file at the path
+  kInvalid,  // it cannot be read or holds no client record
+};
+
+// Fills `client` from the login file at `path`.
+std::optional<LoadFailure> loadLoginFile(const std::string& path, Client& client);
+// Writes `client` to the login file at `path` (the password is never written).
+base::Status saveLoginFile(const std::string& path, const Client& client);
+// Deletes the login file at `path`.
+base::Status removeLoginFile(const std::string& path);
+
+}  // namespace session
