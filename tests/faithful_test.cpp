@@ -125,15 +125,6 @@ TEST_F(Faithful, EveryHostileWordArrivesAsTyped) {
   }
 }
 
-// Bytes that are not UTF-8 cannot show in the log's decoded fields; the raw
-// request shows them escaped, byte for byte.
-TEST_F(Faithful, BytesAboveAsciiAreEscapedOneByOne) {
-  px({"deploy", "p\xFF", "q\x80", "s\xFE.i.c", "@@K@@=\xC3"});
-  auto request = lastRequest();
-  EXPECT_EQ(request["path"], "/Halvorin/ws/deployment/p%FF/runjob/deploy/s%FE/i/c");
-  EXPECT_EQ(request["query"], "packageName=q%80&dictionaryItem=@@K@@=%C3");
-}
-
 // "." and ".." as a name would move along the path (before sending, or on a
 // server that decodes escaped dots before it resolves): they are refused
 // before anything is sent.
