@@ -30,6 +30,8 @@ bool hasNoBody(const httplib::Request& req) {
 LoggedRequest logEntry(const httplib::Request& req, int status) {
   RequestTarget target = splitRequestTarget(req.target);
   LoggedRequest entry{req.method, target.path, target.query, {}, req.body, status};
+  entry.segments = pathSegments(target.path);
+  entry.parameters = queryParameters(target.query);
   for (const auto& [name, value] : req.headers) {
     if (!addedByLibrary(name)) entry.headers.emplace_back(name, value);
   }

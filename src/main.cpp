@@ -1,3 +1,7 @@
+#include "cmd/output.h"
 #include "cmd/root.h"
 
-int main(int argc, char** argv) { return cmd::Execute(argc, argv); }
+int main(int argc, char** argv) {
+  cmd::reserveStandardStreams();
+  return cmd::finishOutput(cmd::Execute(argc, argv));
+}

@@ -673,4 +673,20 @@ TEST_F(SandboxTest, RequestLogHoldsOneLinePerRequestAsSent) {
   EXPECT_EQ(lines[4]["status"], 401);
 }
 
+// The log shows what the sandbox took from the request: segments and query
+// parameters percent-decoded, "+" kept as "+" (it is no space here), a "%"
+// without two hex digits kept as it is.
+TEST_F(SandboxTest, RequestLogShowsTheDecodedRequest) {
+  session_->login();
+  session_->put("deployment/a%2Fb+c/runjob/deploy/s%20t/i%25/c?packageName=p+1%2B2"
+                "&dictionaryItem=@@K@@=x%26y=%zz");
+  auto lines = readLog(sandbox_->requestLogPath());
+  ASSERT_FALSE(lines.empty());
+  const auto& deploy = lines.back();
+  EXPECT_EQ(deploy["segments"], nlohmann::json::array({"", "Halvorin", "ws", "deployment", "a/b+c", "runjob",
+                                                       "deploy", "s t", "i%", "c"}));
+  EXPECT_EQ(deploy["parameters"],
+            nlohmann::json::array({{"packageName", "p+1+2"}, {"dictionaryItem", "@@K@@=x&y=%zz"}}));
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 #include "cmd/commands.h"
 #include "cmd/output.h"
 #include "cmd/page.h"
+#include "cmd/reactions.h"
+#include "cmd/request.h"
 #include "cmd/root.h"
-#include "url/url.h"
+#include "url/escape.h"
 
 namespace cmd {
 
@@ -49,14 +51,16 @@ std::optional<std::array<std::string, 3>> splitTarget(std::string_view target) {
                                     std::string(target.substr(second + 1))};
 }
 
-// Spaces, "#" and non-ASCII bytes in the query are percent-encoded so that
-// every item reaches the server as typed; all else stays as written.
-std::string deploymentPath(const std::array<std::string, 3>& target,
+std::string deploymentPath(std::string_view projectSegment, const std::array<std::string, 3>& target,
                            const std::vector<std::string>& items) {
-  std::string query = "packageName=" + deployPackage;
-  for (const std::string& item : items) query += "&dictionaryItem=" + item;
-  return "deployment/" + projectName + "/runjob/deploy/" + target[0] + "/" + target[1] + "/" +
-         target[2] + "?" + url::escapeQueryUnsafe(query);
+  auto segment = [](const std::string& name) { return url::escape(name, url::Part::Segment); };
+  auto value = [](const std::string& text) { return url::escape(text, url::Part::QueryValue); };
+  std::string path = "deployment/";
+  path.append(projectSegment).append("/runjob/deploy/");
+  path.append(segment(target[0])).append("/").append(segment(target[1])).append("/");
+  path.append(segment(target[2])).append("?packageName=").append(value(deployPackage));
+  for (const std::string& item : items) path.append("&dictionaryItem=").append(value(item));
+  return path;
 }
 
 namespace {
@@ -83,7 +87,9 @@ int runDeploy(cli::Command& command, const cli::Args& args) {
     printInvalidTarget();
     return 1;
   }
-  auto page = requestPage("PUT", deploymentPath(*target, items));
+  auto project = pathSegment(projectName);
+  if (!project) return invalidName("project", projectName);
+  auto page = requestPage("PUT", deploymentPath(*project, *target, items));
   if (!page) return 1;
 
   table::Table table = newTable();

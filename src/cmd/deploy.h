@@ -23,8 +23,10 @@ bool parseArguments(const cli::Args& args, std::vector<std::string>& items);
 // when the target does not have exactly three dot-separated parts.
 std::optional<std::array<std::string, 3>> splitTarget(std::string_view target);
 
-// The path and query of a deployment run below the web-service root.
-std::string deploymentPath(const std::array<std::string, 3>& target,
+// The path and query of a deployment run below the web-service root, for
+// the project already made a path segment: each target part is escaped as one
+// segment, the package name (deployPackage) and each item as a query value.
+std::string deploymentPath(std::string_view projectSegment, const std::array<std::string, 3>& target,
                            const std::vector<std::string>& items);
 
 }  // namespace cmd

@@ -70,19 +70,22 @@ TEST(SplitTarget, ExactlyThreePartsEmptyOnesAllowed) {
   }
 }
 
-TEST(DeploymentPath, QueryKeepsItemsInOrderAndEncodesOnlyUnsafeBytes) {
-  projectName = "shop";
+TEST(DeploymentPath, ItemsInOrderEachNameAndValueEscapedAsOneUnit) {
   deployPackage = "";
   std::array<std::string, 3> target{"web01", "app", "prod"};
-  EXPECT_EQ(deploymentPath(target, {"@@PORT@@=8080", "@@L@@="}),
+  EXPECT_EQ(deploymentPath("shop", target, {"@@PORT@@=8080", "@@L@@="}),
             "deployment/shop/runjob/deploy/web01/app/prod?packageName=&dictionaryItem=@@PORT@@=8080"
             "&dictionaryItem=@@L@@=");
-  deployPackage = "rel-7";
-  // A space, "#" and non-ASCII would break or cut the query; "%", "&", "+"
-  // and "=" stay as the user wrote them.
-  EXPECT_EQ(deploymentPath(target, {"@@MSG@@=a b#c\xC3\xA9%41+&x"}),
-            "deployment/shop/runjob/deploy/web01/app/prod?packageName=rel-7"
-            "&dictionaryItem=@@MSG@@=a%20b%23c%C3%A9%41+&x");
+  // Whatever would split a value, end the query or be read as an escape is
+  // escaped, and "?"; "=", "/" and the like stay as typed.
+  deployPackage = "r&7+1";
+  EXPECT_EQ(deploymentPath("shop", target, {"@@MSG@@=a b#c\xC3\xA9%41+&x=/?"}),
+            "deployment/shop/runjob/deploy/web01/app/prod?packageName=r%267%2B1"
+            "&dictionaryItem=@@MSG@@=a%20b%23c%C3%A9%2541%2B%26x=/%3F");
+  // Each target part is one segment.
+  target = {"w/1", "a?b", "p#x"};
+  EXPECT_EQ(deploymentPath("s%2Fp", target, {}),
+            "deployment/s%2Fp/runjob/deploy/w%2F1/a%3Fb/p%23x?packageName=r%267%2B1");
 }
 
 }  // namespace

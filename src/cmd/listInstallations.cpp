@@ -2,6 +2,8 @@
 #include "cmd/commands.h"
 #include "cmd/inventory.h"
 #include "cmd/listing.h"
+#include "cmd/reactions.h"
+#include "cmd/request.h"
 
 namespace cmd {
 
@@ -25,7 +27,9 @@ int runListInstallations(cli::Command& command, const cli::Args& args) {
     return 1;
   }
   serverName = args[0];
-  return runListing("environment/" + serverName + "/list", environmentFeed,
+  auto server = pathSegment(serverName);
+  if (!server) return invalidName("server", serverName);
+  return runListing("environment/" + *server + "/list", environmentFeed,
                     {"Name", "Environment", "Live?", "Approval group", "Enabled?"}, environmentRow,
                     "No installations available to show for server '" + serverName + "'");
 }

@@ -2,6 +2,8 @@
 #include "cmd/commands.h"
 #include "cmd/output.h"
 #include "cmd/page.h"
+#include "cmd/reactions.h"
+#include "cmd/request.h"
 
 namespace cmd {
 
@@ -16,7 +18,9 @@ int runListTargets(cli::Command& command, const cli::Args& args) {
     return 1;
   }
   projectName = args[0];
-  auto page = requestPage("GET", "project/" + projectName + "/list");
+  auto project = pathSegment(projectName);
+  if (!project) return invalidName("project", projectName);
+  auto page = requestPage("GET", "project/" + *project + "/list");
   if (!page) return 1;
 
   table::Table table = newTable();

@@ -5,7 +5,6 @@
 #include "cmd/output.h"
 #include "cmd/pxclient.h"
 #include "cmd/reactions.h"
-#include "cmd/reason_phrase.h"
 #include "url/url.h"
 
 namespace cmd {
@@ -55,9 +54,8 @@ int runLogin(cli::Command&, const cli::Args&) {
   CallResult check = pxClient.call("GET", "group/list", nullptr, "text/xml");
   if (check.error) return failedCall(pxClient, *check.error);
   if (check.status != 200) {
-    print(unableToConnect(pxClient) + "Server returned response code " +
-          std::to_string(check.status) + ": " + std::string(reasonPhrase(check.status)) +
-          "\nPlease check the credentials.\n\n");
+    print(unableToConnect(pxClient) + responseCodeLine(check.status) +
+          "Please check the credentials.\n\n");
     return 1;
   }
   print(successNotice(*pxClient.BaseUrl));

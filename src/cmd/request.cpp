@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "cmd/reactions.h"
+#include "url/escape.h"
+#include "url/url.h"
 
 namespace cmd {
 
@@ -42,10 +44,15 @@ std::optional<CallResult> requestOrReport(std::string_view method, std::string_v
     return std::nullopt;
   }
   if (!isAccepted(accepted, result.status)) {
-    unexpectedStatus(pxClient);
+    unexpectedStatus(pxClient, result.status);
     return std::nullopt;
   }
   return result;
+}
+
+std::optional<std::string> pathSegment(std::string_view name) {
+  if (url::isDotSegment(name)) return std::nullopt;
+  return url::escape(name, url::Part::Segment);
 }
 
 }  // namespace cmd

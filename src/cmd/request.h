@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "cmd/pxclient.h"
@@ -21,5 +22,10 @@ namespace cmd {
 std::optional<CallResult> requestOrReport(std::string_view method, std::string_view relUrl,
                                           std::initializer_list<int> accepted,
                                           const std::function<void(std::string_view)>& onPiece = {});
+
+// `name` as exactly one segment of a request path, escaped so that the server
+// decodes what was typed. Nothing for "." and "..": resolution, or a server
+// that decodes before it resolves, would move along the path instead.
+std::optional<std::string> pathSegment(std::string_view name);
 
 }  // namespace cmd

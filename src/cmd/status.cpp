@@ -16,8 +16,12 @@ int runStatus(cli::Command&, const cli::Args&) {
     return 0;
   }
   CallResult check = pxClient.call("GET", "group/list", nullptr, "text/xml");
-  if (check.error || check.status != 200) {
+  if (check.error) {
     print(unableToConnect(pxClient) + "Please, perform a new login before requesting any action.\n\n");
+    return 0;
+  }
+  if (check.status != 200) {
+    print(unexpectedStatusText(pxClient, check.status));
     return 0;
   }
   print(framedNotice(" Successfully logged in to '" + serverText(pxClient) + "' "));
