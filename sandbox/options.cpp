@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <optional>
-#include <fstream>
-#include <sstream>
+#include <utility>
+
+#include "file_text.h"
 
 namespace sandbox {
 namespace {
@@ -71,11 +72,9 @@ base::Result<Options> parseOptions(const std::vector<std::string>& args) {
 
 base::Result<std::string> resolvePassword(const std::string& passwordFile, const char* envPassword) {
   if (passwordFile.empty()) return std::string(envPassword ? envPassword : "");
-  std::ifstream in(passwordFile, std::ios::binary);
-  if (!in) return base::Error{"cannot read password file '" + passwordFile + "'"};
-  std::ostringstream content;
-  content << in.rdbuf();
-  std::string password = content.str();
+  auto content = readFileText(passwordFile);
+  if (!content) return base::Error{"cannot read password file '" + passwordFile + "': " + content.error().message};
+  std::string password = std::move(content.value());
   if (password.ends_with("\r\n")) {
     password.resize(password.size() - 2);
   } else if (password.ends_with('\n')) {
