@@ -151,7 +151,9 @@ Fixture:
     "jobPlans": [{"id": 7, "name": "...", "description": "...", "planData": "...", "securityName": "..."}]
   }
   A server is found in a path by its hostname, any of its hostnames or its
-  display name. Unknown members are refused, so a typing error shows at start.
+  display name. Unknown members are refused, so a typing error shows at start,
+  and so are two servers with one hostname, two projects with one name, two
+  installations of a server with one name and two job plans with one id.
 
 Exit status: 0 after a stop by signal, 1 when it cannot start (fixture,
 password file, request log or port), 2 for a wrong command line.
