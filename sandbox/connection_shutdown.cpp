@@ -10,9 +10,18 @@
 namespace sandbox {
 namespace {
 
+// A TCP connection: a stream socket of the internet families that does not
+// listen. (Standard output may be a local stream socket, as under a service
+// manager; it is left alone.)
 bool isConnectedStream(int fd) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+  sockaddr_storage address{};
+  socklen_t size = sizeof address;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
+      (address.ss_family != AF_INET && address.ss_family != AF_INET6)) {
+    return false;
+  }
   int type = 0;
   int listening = 0;
   socklen_t length = sizeof type;

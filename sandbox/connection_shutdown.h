@@ -6,8 +6,8 @@
 
 namespace sandbox {
 
-// Shuts the receiving side of every connected stream socket this process
-// holds: waits for input on them end at once, as at the end of input, while
+// Shuts the receiving side of every TCP connection this process holds:
+// waits for input on them end at once, as at the end of input, while
 // answers being written still go out. Listening sockets are left alone.
 void stopReadingConnections();
 
