@@ -1,12 +1,13 @@
-# Install rules: px and px-sandbox in bin/, the manual page px(1), and the
-# completion scripts where bash-completion, zsh and fish look by themselves,
-# so that an installed px completes without any set-up.
+# Install rules: px and px-sandbox in bin/, the manual page px(1), the
+# copyright file, and the completion scripts where bash-completion, zsh and
+# fish look by themselves, so that an installed px completes without any
+# set-up.
 include(GNUInstallDirs)
 
 # Installing (and cpack) takes what is built and builds nothing itself; the
 # default would first build every target of the tree, tests and benchmarks
-# included. Build before installing, or use the target "deb"
-# (cmake/Package.cmake), which builds what the package holds and packs it.
+# included. Build the target "installable" (or all) before installing, or use
+# the target "deb" (cmake/Package.cmake), which builds it and packs it.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/man ${CMAKE_BINARY_DIR}/man)
@@ -46,5 +47,26 @@ endforeach()
 add_custom_target(px_completions ALL DEPENDS ${completion_files})
 
 install(TARGETS px px-sandbox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual page is installed compressed, as man reads it and as Debian
+# wants it; -n leaves out the name and time, so that the same page gives
+# the same bytes.
+find_program(PX_GZIP gzip REQUIRED)
 get_property(manpage TARGET px_manpage PROPERTY PX_OUTPUT)
-install(FILES ${manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(manpage_gz ${manpage}.gz)
+add_custom_command(
+  OUTPUT ${manpage_gz}
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=${PX_GZIP} "-DARGS=-9n;-c;${manpage}" -DOUTPUT=${manpage_gz}
+          -P ${CMAKE_SOURCE_DIR}/cmake/run_to_file.cmake
+  DEPENDS ${manpage} px_manpage ${CMAKE_SOURCE_DIR}/cmake/run_to_file.cmake
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+add_custom_target(px_manpage_gz ALL DEPENDS ${manpage_gz})
+install(FILES ${manpage_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Who holds the rights to what is installed, where Debian looks for it.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Everything the install rules above take from the build folder.
+add_custom_target(installable)
+add_dependencies(installable px px-sandbox px_manpage_gz px_completions)

@@ -44,4 +44,4 @@ add_custom_target(deb
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Making the Debian package"
   VERBATIM)
-add_dependencies(deb px px-sandbox px_manpage px_completions)
+add_dependencies(deb installable)

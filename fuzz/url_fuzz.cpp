@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
+#include "url/escape.h"
 #include "url/url.h"
 
 namespace {
@@ -53,15 +54,21 @@ void fuzzResolution(const url::Url& base, const url::Url& ref) {
   }
 }
 
-// Query words escaped for a request stay one whole query.
+// A query value escaped for a request stays one whole value of the query
+// and decodes back to the words; a segment stays one segment of the path.
 void fuzzQuery(std::string_view words) {
-  for (unsigned char c : words) {
-    if (c < 0x20 || c == 0x7f) return;  // refused before any request is made
-  }
-  const std::string query = url::escapeQueryUnsafe(words);
-  auto ref = url::parsePathReference("p?" + query);
+  const std::string value = url::escape(words, url::Part::QueryValue);
+  auto ref = url::parsePathReference("p?v=" + value);
   check(ref.ok());
-  check(ref.value().RawQuery == query);
+  check(ref.value().RawQuery == "v=" + value);
+  check(value.find_first_of("&+#?") == std::string::npos);
+  check(url::unescape(value).value() == words);
+
+  const std::string segment = url::escape(words, url::Part::Segment);
+  auto path = url::parsePathReference("p/" + segment + "/q");
+  check(path.ok());
+  check(path.value().Path == "p/" + std::string(words) + "/q");
+  check(segment.find_first_of("/?#") == std::string::npos);
 }
 
 }  // namespace

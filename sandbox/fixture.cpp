@@ -9,12 +9,14 @@
 // value later.
 #include "fixture.h"
 
-#include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "file_text.h"
 
 namespace sandbox {
 namespace {
@@ -207,6 +209,33 @@ void readJobPlan(ObjectReader& r, JobPlan& j) {
   r.text("securityName", j.securityName);
 }
 
+// Names (or numbers) that requests look things up by must be unique in their list: of two
+// entries with the same name, the second could never be reached. Reports the first repeat.
+template <typename T, typename Key>
+void refuseDuplicates(const std::vector<T>& items, const std::string& list, const char* member, Key key,
+                      ObjectReader& reader) {
+  std::map<decltype(key(items.front())), size_t> first;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto [it, added] = first.emplace(key(items[i]), i);
+    if (added) continue;
+    std::ostringstream name;
+    name << key(items[i]);
+    reader.fail(list + "[" + std::to_string(i) + "]." + member,
+                "duplicate '" + name.str() + "', also in " + list + "[" + std::to_string(it->second) + "]");
+    return;
+  }
+}
+
+void refuseDuplicateNames(const Fixture& fixture, ObjectReader& root) {
+  refuseDuplicates(fixture.servers, "servers", "hostname", [](const Server& s) { return s.hostname; }, root);
+  for (size_t i = 0; i < fixture.servers.size(); ++i) {
+    refuseDuplicates(fixture.servers[i].installations, "servers[" + std::to_string(i) + "].installations", "name",
+                     [](const Installation& n) { return n.name; }, root);
+  }
+  refuseDuplicates(fixture.projects, "projects", "name", [](const Project& p) { return p.name; }, root);
+  refuseDuplicates(fixture.jobPlans, "jobPlans", "id", [](const JobPlan& j) { return j.id; }, root);
+}
+
 }  // namespace
 
 base::Result<Fixture> parseFixture(std::string_view text) {
@@ -223,16 +252,15 @@ base::Result<Fixture> parseFixture(std::string_view text) {
   root.objects<Project>("projects", fixture.projects, readProject);
   root.objects<JobPlan>("jobPlans", fixture.jobPlans, readJobPlan);
   root.finish();
+  refuseDuplicateNames(fixture, root);
   if (error) return *error;
   return fixture;
 }
 
 base::Result<Fixture> loadFixtureFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return base::Error{"cannot read fixture file '" + path + "'"};
-  std::ostringstream content;
-  content << in.rdbuf();
-  auto fixture = parseFixture(content.str());
+  auto content = readFileText(path);
+  if (!content) return base::Error{"cannot read fixture file '" + path + "': " + content.error().message};
+  auto fixture = parseFixture(content.value());
   if (!fixture) return base::Error{path + ": " + fixture.error().message};
   return fixture;
 }

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <optional>
-#include <fstream>
-#include <sstream>
+#include <utility>
+
+#include "file_text.h"
 
 namespace sandbox {
 namespace {
@@ -71,11 +72,9 @@ base::Result<Options> parseOptions(const std::vector<std::string>& args) {
 
 base::Result<std::string> resolvePassword(const std::string& passwordFile, const char* envPassword) {
   if (passwordFile.empty()) return std::string(envPassword ? envPassword : "");
-  std::ifstream in(passwordFile, std::ios::binary);
-  if (!in) return base::Error{"cannot read password file '" + passwordFile + "'"};
-  std::ostringstream content;
-  content << in.rdbuf();
-  std::string password = content.str();
+  auto content = readFileText(passwordFile);
+  if (!content) return base::Error{"cannot read password file '" + passwordFile + "': " + content.error().message};
+  std::string password = std::move(content.value());
   if (password.ends_with("\r\n")) {
     password.resize(password.size() - 2);
   } else if (password.ends_with('\n')) {
@@ -152,7 +151,9 @@ Fixture:
     "jobPlans": [{"id": 7, "name": "...", "description": "...", "planData": "...", "securityName": "..."}]
   }
   A server is found in a path by its hostname, any of its hostnames or its
-  display name. Unknown members are refused, so a typing error shows at start.
+  display name. Unknown members are refused, so a typing error shows at start,
+  and so are two servers with one hostname, two projects with one name, two
+  installations of a server with one name and two job plans with one id.
 
 Exit status: 0 after a stop by signal, 1 when it cannot start (fixture,
 password file, request log or port), 2 for a wrong command line.

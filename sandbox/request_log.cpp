@@ -16,7 +16,9 @@ std::string formatLogLine(const LoggedRequest& request) {
   }
   nlohmann::ordered_json line = {{"method", request.method}, {"path", request.path},
                                  {"query", request.query},   {"headers", headers},
-                                 {"body", request.body},     {"status", request.status}};
+                                 {"body", request.body},     {"status", request.status},
+                                 {"segments", request.segments},
+                                 {"parameters", request.parameters}};
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -5,12 +5,15 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
 #include <httplib.h>
 
+#include "connection_shutdown.h"
 #include "query.h"
 
 namespace sandbox {
@@ -30,6 +33,8 @@ bool hasNoBody(const httplib::Request& req) {
 LoggedRequest logEntry(const httplib::Request& req, int status) {
   RequestTarget target = splitRequestTarget(req.target);
   LoggedRequest entry{req.method, target.path, target.query, {}, req.body, status};
+  entry.segments = pathSegments(target.path);
+  entry.parameters = queryParameters(target.query);
   for (const auto& [name, value] : req.headers) {
     if (!addedByLibrary(name)) entry.headers.emplace_back(name, value);
   }
@@ -79,8 +84,15 @@ base::Status serve(Routes& routes, RequestLog* log, int port, const std::string&
   server.Options(any, handler);
 
   const std::string host = "127.0.0.1";
+  errno = 0;
   int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
-  if (bound <= 0) return base::Error{"cannot listen on " + host + " port " + std::to_string(port)};
+  if (bound <= 0) {
+    // The library closes the socket after a failed bind or listen, which leaves errno as
+    // those set it.
+    const int reason = errno;
+    return base::Error{"cannot listen on " + host + " port " + std::to_string(port) +
+                       (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string())};
+  }
   std::cout << "px-sandbox listening on http://" << host << ":" << bound << basePath << std::endl;
 
   std::atomic<bool> listenEnded = false;
@@ -92,6 +104,7 @@ base::Status serve(Routes& routes, RequestLog* log, int port, const std::string&
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!listenEnded) server.stop();
+    stopReadingConnections();
   });
   bool clean = server.listen_after_bind();
   listenEnded = true;

@@ -15,9 +15,12 @@ scripts/bootstrap.sh
 build="$root/build-demo"
 log="$build/build.log"
 mkdir -p "$build"
+# "installable" is px, px-sandbox and what installing them takes besides (the
+# manual page, the completion scripts), so that `cmake --install build-demo`
+# works afterwards.
 echo "Building px and px-sandbox in $build (log: $log)..."
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPX_BUILD_TESTS=OFF &&
-       cmake --build "$build" --target px px-sandbox -j "$(nproc 2>/dev/null || echo 2)"; } \
+       cmake --build "$build" --target installable -j "$(nproc 2>/dev/null || echo 2)"; } \
      >"$log" 2>&1; then
   cat "$log" >&2
   echo "demo: the build failed" >&2

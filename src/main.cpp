@@ -1,3 +1,7 @@
+#include "base/standard_streams.h"
 #include "commands/command_table.h"
 
-int main(int argc, char** argv) { return commands::execute(argc, argv); }
+int main(int argc, char** argv) {
+  base::reserveStandardStreams();
+  return commands::execute(argc, argv);
+}

@@ -347,6 +347,35 @@ TEST_F(ServerTexts, IllFormedUtf8InADocumentIsRefused) {
   EXPECT_EQ(r.status, 1);
 }
 
+// Control characters in server texts are shown, never obeyed: a carriage
+// return would send the cursor back over the left border, a tab past the
+// column, U+0085, U+009B, DEL and U+202E could hide or reorder what a row
+// shows.
+TEST_F(ServerTexts, ControlCharactersAreShownNotObeyed) {
+  serve("<Projects><Project><name>p\tq</name><description>one&#13;two\tthree&#x85;four&#x202E;five&#13;\n"
+        "six&#x9b;2J&#x7f;</description></Project></Projects>");
+  ProcessResult r = px({"listProjects"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  expectAligned(r.out);
+  const std::string replacement = "\xEF\xBF\xBD";
+  EXPECT_NE(r.out.find("| p q  | one" + replacement + "two three" + replacement + "four" + replacement + "five |"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("|      | six" + replacement + "2J" + replacement), std::string::npos) << r.out;
+  for (const std::string shown : {"\r", "\t", "\x7f", "\xC2\x85", "\xC2\x9B", "\xE2\x80\xAE"}) {
+    EXPECT_EQ(r.out.find(shown), std::string::npos) << testing::PrintToString(shown) << " in " << r.out;
+  }
+}
+
+// Text passed over before the root element must still be made of characters
+// that XML allows: a NUL there makes the document malformed.
+TEST_F(ServerTexts, NulBeforeTheRootIsRefused) {
+  serve("banner\n" + std::string(1, '\0') + serverList("web"));
+  ProcessResult r = px({"listServers"});
+  EXPECT_EQ(r.out, "\nXML syntax error on line 2: not well-formed (invalid token)\n") << r.out;
+  EXPECT_EQ(r.status, 1);
+}
+
 // A million open tags give a clear error, not a stack overflow, for the
 // inventory documents and for the result page alike.
 TEST_F(ServerTexts, MillionOpenTags) {

@@ -317,7 +317,8 @@ TEST_F(Pages, UnexpectedStatusHidesTheBody) {
   serve("/H/ws/project/p/list", 500, "<html>stack trace</html>");
   auto r = runPx(home_.path(), {"listTargets", "p"});
   EXPECT_EQ(r.out, "\nUnable to connect to server '" + server_.url("/H") +
-                       "'.\nPlease, perform a new login before requesting any action.\n\n");
+                       "'.\nServer returned response code 500: Internal Server Error\n"
+                       "Please, perform a new login before requesting any action.\n\n");
   EXPECT_EQ(r.status, 1);
 }
 

@@ -246,7 +246,8 @@ TEST_F(Faults, TokenStaysWithItsHostAcrossRedirects) {
       EXPECT_TRUE(hasTable(r.out)) << r.out;
     } else {
       EXPECT_EQ(r.out, "\nUnable to connect to server '" + server.url("/Halvorin") +
-                           "'.\nPlease, perform a new login before requesting any action.\n\n");
+                           "'.\nServer returned response code 401: Unauthorized\n"
+                           "Please, perform a new login before requesting any action.\n\n");
       EXPECT_EQ(r.status, 1);
     }
     EXPECT_EQ(readFile(loginFile()), before_);
@@ -308,7 +309,8 @@ TEST_F(Faults, TokenThatCannotBeAHeader) {
     ASSERT_TRUE(server.start());
     logInTo(server.url(), tokenJson);
     ProcessResult r = runFaulty({"listServers", "--debug"});
-    // The trace stops after its five request lines; the reaction follows.
+    // The trace stops after its five request lines and the line of the
+    // error; the reaction follows.
     std::string reaction;
     int traceLines = 0;
     std::istringstream lines(r.out);
@@ -316,7 +318,7 @@ TEST_F(Faults, TokenThatCannotBeAHeader) {
       if (line.starts_with("[DEBUG] ")) ++traceLines;
       else reaction += line + "\n";
     }
-    EXPECT_EQ(traceLines, 5) << r.out;
+    EXPECT_EQ(traceLines, 6) << r.out;
     std::string reason = transportReason(reaction, server.url("/Halvorin"), "Get", "server/list");
     EXPECT_NE(reason.find("\"Authorization\""), std::string::npos) << reason;
     EXPECT_EQ(r.out.find("X-Injected"), std::string::npos) << r.out;

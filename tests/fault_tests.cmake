@@ -14,3 +14,6 @@ px_add_test(NAME bad_input_test
 px_add_test(NAME secrets_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/secrets_test.cpp
   LIBS px_testsupport)
+px_add_test(NAME transport_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/transport_test.cpp
+  LIBS px_faultsupport)

@@ -143,6 +143,27 @@ class InstallTest : public ::testing::Test {
 // ---------------------------------------------------------------------------
 // The Debian package
 
+// The manual page is installed compressed with gzip -9n (no name, no time:
+// the same page gives the same bytes), holds the page as built, and man finds
+// it under the root's manual folder.
+void expectCompressedManualPage(const std::string& root, const std::string& home) {
+  const std::string page = root + "/usr/share/man/man1/px.1.gz";
+  EXPECT_FALSE(fs::exists(root + "/usr/share/man/man1/px.1"));
+  ASSERT_TRUE(fs::is_regular_file(page));
+  const std::string packed = testsupport::readFile(page);
+  ASSERT_GE(packed.size(), 10u);
+  EXPECT_EQ(packed.substr(0, 3), "\x1f\x8b\x08");        // gzip, deflate
+  EXPECT_EQ(packed[3] & 0x08, 0) << "the file name is stored";
+  EXPECT_EQ(packed.substr(4, 4), std::string(4, '\0')) << "a time is stored";
+  EXPECT_EQ(packed[8], '\x02') << "not compressed at level 9";
+  ProcessResult unpacked = run({"gzip", "-dc", page}, home);
+  EXPECT_EQ(unpacked.out, testsupport::readFile(PX_MANPAGE));
+  ProcessResult man = run({"man", "--warnings", "-M", root + "/usr/share/man", "px"}, home, {{"MANWIDTH", "80"}});
+  EXPECT_EQ(man.status, 0) << man.err;
+  EXPECT_EQ(man.err, "");
+  EXPECT_NE(man.out.find("SYNOPSIS"), std::string::npos) << man.out;
+}
+
 // Checks what is where in the unpacked root, and that the completion
 // scripts are the ones px writes itself.
 void expectInstalledFiles(const std::string& root, const std::string& home) {
@@ -151,7 +172,11 @@ void expectInstalledFiles(const std::string& root, const std::string& home) {
     ASSERT_EQ(stat((root + "/" + program).c_str(), &st), 0) << program;
     EXPECT_TRUE(st.st_mode & S_IXOTH) << program << " is not executable for everyone";
   }
-  EXPECT_TRUE(fs::is_regular_file(root + "/usr/share/man/man1/px.1"));
+  expectCompressedManualPage(root, home);
+  const std::string copyright = testsupport::readFile(root + "/usr/share/doc/px/copyright");
+  EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+                                    "Upstream-Name: px\n"))
+      << copyright;
   struct Script {
     const char* shell;
     const char* file;
@@ -226,6 +251,12 @@ TEST_F(InstallTest, DebianPackageInstallsIntoAScratchRootAndRuns) {
     EXPECT_NE(depends.find(dependency), std::string::npos) << field["Depends"];
   }
 
+  ProcessResult contents = run({"dpkg-deb", "-c", deb}, home());
+  ASSERT_EQ(contents.status, 0) << contents.err;
+  for (const char* file : {" ./usr/share/doc/px/copyright\n", " ./usr/share/man/man1/px.1.gz\n"}) {
+    EXPECT_NE(contents.out.find(file), std::string::npos) << file << " not in\n" << contents.out;
+  }
+
   std::string root = path("root");
   ProcessResult unpack = run({"dpkg", "-x", deb, root}, home());
   ASSERT_EQ(unpack.status, 0) << unpack.err;
@@ -239,6 +270,14 @@ TEST_F(InstallTest, DebianPackageInstallsIntoAScratchRootAndRuns) {
   EXPECT_EQ(installed.out, built.out);
 
   expectShellsFindScripts(root, home());
+}
+
+// cmake --install puts the same files in place below its prefix.
+TEST_F(InstallTest, CmakeInstallPutsEveryFileInPlace) {
+  const std::string root = path("root");
+  ProcessResult install = run({PX_CMAKE, "--install", PX_BUILD_DIR, "--prefix", root + "/usr"}, home());
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  expectInstalledFiles(root, home());
 }
 
 // ---------------------------------------------------------------------------

@@ -8,7 +8,8 @@ if(TARGET install_test)
     PX_BUILD_DIR="${CMAKE_BINARY_DIR}"
     PX_VERSION="${PROJECT_VERSION}"
     PX_CPACK="${CMAKE_CPACK_COMMAND}"
+    PX_CMAKE="${CMAKE_COMMAND}"
     PX_MANPAGE="$<TARGET_PROPERTY:px_manpage,PX_OUTPUT>")
   # Everything the package holds is built before the tests run.
-  add_dependencies(install_test px px-sandbox px_manpage px_completions)
+  add_dependencies(install_test installable)
 endif()

@@ -1,8 +1,13 @@
 // px-sandbox seen from the outside: started as a process, spoken to over HTTP.
+#include <arpa/inet.h>
 #include <expat.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -234,7 +240,8 @@ TEST(SandboxStart, RefusesAPortThatIsInUse) {
       {testsupport::sandboxBinary(), "--port", std::to_string(first.port())}, options);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.out, "");
-  EXPECT_NE(second.err.find("cannot listen on 127.0.0.1 port " + std::to_string(first.port())),
+  EXPECT_NE(second.err.find("cannot listen on 127.0.0.1 port " + std::to_string(first.port()) +
+                            ": Address already in use\n"),
             std::string::npos)
       << second.err;
 }
@@ -255,7 +262,9 @@ TEST(SandboxStart, RefusesBadCommandLinesAndFixtures) {
       {{"--password", "x"}, 2, "no --password flag"},
       {{"--base-path", "Halvorin"}, 2, "must be empty or begin with '/'"},
       {{"--bogus"}, 2, "unknown argument"},
-      {{"--fixture", dir.path() + "/missing.json"}, 1, "cannot read fixture"},
+      {{"--fixture", dir.path() + "/missing.json"}, 1,
+       "cannot read fixture file '" + dir.path() + "/missing.json': No such file or directory\n"},
+      {{"--fixture", dir.path()}, 1, "cannot read fixture file '" + dir.path() + "': Is a directory\n"},
       {{"--fixture", fixture("{\"servers\": [")}, 1, "not valid JSON"},
       {{"--fixture", fixture(R"({"servers": [{"hostname": "a", "hostName": "b"}]})")}, 1,
        "servers[0].hostName: unknown member"},
@@ -263,7 +272,18 @@ TEST(SandboxStart, RefusesBadCommandLinesAndFixtures) {
       {{"--fixture", fixture(R"({"projects": [{"name": "p", "targets": ["a.b"]}]})")}, 1,
        "projects[0].targets[0]: 'a.b' is not SERVER.INSTALLATION.CONFIGURATION"},
       {{"--fixture", fixture(R"({"projects": [{"description": "no name"}]})")}, 1, "projects[0].name: required"},
-      {{"--password-file", dir.path() + "/missing"}, 1, "cannot read password file"},
+      {{"--password-file", dir.path() + "/missing"}, 1,
+       "cannot read password file '" + dir.path() + "/missing': No such file or directory\n"},
+      // Names that requests look things up by are unique in their list.
+      {{"--fixture", fixture(R"({"servers": [{"hostname": "a"}, {"hostname": "b"}, {"hostname": "a"}]})")}, 1,
+       "fixture servers[2].hostname: duplicate 'a', also in servers[0]\n"},
+      {{"--fixture", fixture(R"({"servers": [{"hostname": "a"}, {"hostname": "b", "installations":
+           [{"name": "i"}, {"name": "i"}]}]})")}, 1,
+       "fixture servers[1].installations[1].name: duplicate 'i', also in servers[1].installations[0]\n"},
+      {{"--fixture", fixture(R"({"projects": [{"name": "p"}, {"name": "p"}]})")}, 1,
+       "fixture projects[1].name: duplicate 'p', also in projects[0]\n"},
+      {{"--fixture", fixture(R"({"jobPlans": [{"id": 7, "name": "x"}, {"id": 7, "name": "y"}]})")}, 1,
+       "fixture jobPlans[1].id: duplicate '7', also in jobPlans[0]\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> argv = {testsupport::sandboxBinary(), "--port", "0"};
@@ -275,6 +295,37 @@ TEST(SandboxStart, RefusesBadCommandLinesAndFixtures) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "") << c.message;
   }
+}
+
+// A stop does not wait for the connections clients leave open: one that
+// never sent anything, one that sent part of a request and one kept alive
+// after an answer.
+TEST(SandboxStart, StopsPromptlyWhileConnectionsAreIdle) {
+  Sandbox sandbox;
+  ASSERT_TRUE(sandbox.running()) << sandbox.startLine();
+  httplib::Client keptAlive("127.0.0.1", sandbox.port());
+  keptAlive.set_keep_alive(true);
+  ASSERT_TRUE(keptAlive.Get("/Halvorin/ws/group/list"));
+  std::vector<int> held;
+  for (const std::string sent : {"", "GET /Halvorin/ws/group/list HTTP/1.1\r\n"}) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    held.push_back(fd);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(sandbox.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(write(fd, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // each connection is with a worker
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(sandbox.stop(), 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::milliseconds(500))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  for (const int fd : held) close(fd);
 }
 
 // ---- tokens and the session check ----
@@ -671,6 +722,22 @@ TEST_F(SandboxTest, RequestLogHoldsOneLinePerRequestAsSent) {
   EXPECT_EQ(lines[3]["status"], 400);
   EXPECT_FALSE(lines[4]["headers"].contains("Authorization"));
   EXPECT_EQ(lines[4]["status"], 401);
+}
+
+// The log shows what the sandbox took from the request: segments and query
+// parameters percent-decoded, "+" kept as "+" (it is no space here), a "%"
+// without two hex digits kept as it is.
+TEST_F(SandboxTest, RequestLogShowsTheDecodedRequest) {
+  session_->login();
+  session_->put("deployment/a%2Fb+c/runjob/deploy/s%20t/i%25/c?packageName=p+1%2B2"
+                "&dictionaryItem=@@K@@=x%26y=%zz");
+  auto lines = readLog(sandbox_->requestLogPath());
+  ASSERT_FALSE(lines.empty());
+  const auto& deploy = lines.back();
+  EXPECT_EQ(deploy["segments"], nlohmann::json::array({"", "Halvorin", "ws", "deployment", "a/b+c", "runjob",
+                                                       "deploy", "s t", "i%", "c"}));
+  EXPECT_EQ(deploy["parameters"],
+            nlohmann::json::array({{"packageName", "p+1+2"}, {"dictionaryItem", "@@K@@=x&y=%zz"}}));
 }
 
 }  // namespace

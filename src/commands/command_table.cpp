@@ -4,6 +4,7 @@
 
 #include "cli/execute.h"
 #include "commands/login.h"
+#include "commands/messages.h"
 
 namespace commands {
 
@@ -99,9 +100,13 @@ cli::Handler contextHandler(const CommandRow& row) {
 int execute(int argc, char** argv) {
   CommandTree tree(contextHandler);
   cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  int status = cli::execute(tree.root(), args, stdout, stderr);
-  std::fflush(stdout);
-  return status;
+  const int status = cli::execute(tree.root(), args, stdout, stderr);
+  // A write to a broken pipe has ended the program before (SIGPIPE keeps its
+  // default action); any other failed write makes the run fail.
+  const bool failed = std::fflush(stdout) != 0;
+  if (!failed && !std::ferror(stdout)) return status;
+  std::fwrite(messages::kCannotWrite.data(), 1, messages::kCannotWrite.size(), stderr);
+  return 1;
 }
 
 }  // namespace commands

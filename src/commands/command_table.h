@@ -48,7 +48,8 @@ class CommandTree {
 cli::Handler contextHandler(const CommandRow& row);
 
 // Builds the tree, runs it on the process arguments (written to stdout and
-// stderr) and gives the exit status of the run.
+// stderr) and gives the exit status of the run, or 1 when standard output
+// could not be written.
 int execute(int argc, char** argv);
 
 }  // namespace commands

@@ -3,7 +3,8 @@
 #include "commands/context.h"
 #include "commands/messages.h"
 #include "commands/page.h"
-#include "url/url.h"
+#include "commands/request.h"
+#include "url/escape.h"
 
 namespace commands {
 
@@ -43,13 +44,16 @@ std::optional<std::array<std::string, 3>> splitTarget(std::string_view target) {
                                     std::string(target.substr(second + 1))};
 }
 
-// Spaces, "#" and non-ASCII bytes in the query are percent-encoded so that
-// every item reaches the server as typed; all else stays as written.
-std::string deploymentPath(const DeployArguments& arguments, const std::array<std::string, 3>& target) {
-  std::string query = "packageName=" + arguments.package;
-  for (const std::string& item : arguments.items) query += "&dictionaryItem=" + item;
-  return "deployment/" + arguments.project + "/runjob/deploy/" + target[0] + "/" + target[1] + "/" +
-         target[2] + "?" + url::escapeQueryUnsafe(query);
+std::string deploymentPath(std::string_view projectSegment, const DeployArguments& arguments,
+                           const std::array<std::string, 3>& target) {
+  auto segment = [](const std::string& name) { return url::escape(name, url::Part::Segment); };
+  auto value = [](const std::string& text) { return url::escape(text, url::Part::QueryValue); };
+  std::string path = "deployment/";
+  path.append(projectSegment).append("/runjob/deploy/");
+  path.append(segment(target[0])).append("/").append(segment(target[1])).append("/");
+  path.append(segment(target[2])).append("?packageName=").append(value(arguments.package));
+  for (const std::string& item : arguments.items) path.append("&dictionaryItem=").append(value(item));
+  return path;
 }
 
 int runDeploy(Context& context, const cli::Args& args) {
@@ -67,7 +71,9 @@ int runDeploy(Context& context, const cli::Args& args) {
     context.print(messages::malformedTarget(arguments->target));
     return 1;
   }
-  auto page = requestPage(context, "PUT", deploymentPath(*arguments, *target));
+  auto project = pathSegment(arguments->project);
+  if (!project) return invalidName(context, "project", arguments->project);
+  auto page = requestPage(context, "PUT", deploymentPath(*project, *arguments, *target));
   if (!page) return 1;
 
   table::Table table = context.newTable();

@@ -29,7 +29,10 @@ std::optional<DeployArguments> parseArguments(const cli::Args& args);
 // when the target does not have exactly three dot-separated parts.
 std::optional<std::array<std::string, 3>> splitTarget(std::string_view target);
 
-// The path and query of a deployment run below the web-service root.
-std::string deploymentPath(const DeployArguments& arguments, const std::array<std::string, 3>& target);
+// The path and query of a deployment run below the web-service root, for
+// the project already made a path segment: each target part is escaped as one
+// segment, the package name and each item as a query value.
+std::string deploymentPath(std::string_view projectSegment, const DeployArguments& arguments,
+                           const std::array<std::string, 3>& target);
 
 }  // namespace commands

@@ -65,16 +65,20 @@ TEST(SplitTarget, ExactlyThreePartsEmptyOnesAllowed) {
   }
 }
 
-TEST(DeploymentPath, QueryKeepsItemsInOrderAndEncodesOnlyUnsafeBytes) {
+TEST(DeploymentPath, ItemsInOrderEachNameAndValueEscapedAsOneUnit) {
   std::array<std::string, 3> target{"web01", "app", "prod"};
-  EXPECT_EQ(deploymentPath({"shop", "", "web01.app.prod", {"@@PORT@@=8080", "@@L@@="}}, target),
+  EXPECT_EQ(deploymentPath("shop", {"shop", "", "web01.app.prod", {"@@PORT@@=8080", "@@L@@="}}, target),
             "deployment/shop/runjob/deploy/web01/app/prod?packageName=&dictionaryItem=@@PORT@@=8080"
             "&dictionaryItem=@@L@@=");
-  // A space, "#" and non-ASCII would break or cut the query; "%", "&", "+"
-  // and "=" stay as the user wrote them.
-  EXPECT_EQ(deploymentPath({"shop", "rel-7", "web01.app.prod", {"@@MSG@@=a b#c\xC3\xA9%41+&x"}}, target),
-            "deployment/shop/runjob/deploy/web01/app/prod?packageName=rel-7"
-            "&dictionaryItem=@@MSG@@=a%20b%23c%C3%A9%41+&x");
+  // Whatever would split a value, end the query or be read as an escape is
+  // escaped, and "?"; "=", "/" and the like stay as typed.
+  EXPECT_EQ(deploymentPath("shop", {"shop", "r&7+1", "web01.app.prod", {"@@MSG@@=a b#c\xC3\xA9%41+&x=/?"}}, target),
+            "deployment/shop/runjob/deploy/web01/app/prod?packageName=r%267%2B1"
+            "&dictionaryItem=@@MSG@@=a%20b%23c%C3%A9%2541%2B%26x=/%3F");
+  // Each target part is one segment.
+  target = {"w/1", "a?b", "p#x"};
+  EXPECT_EQ(deploymentPath("s%2Fp", {"s/p", "r&7+1", "w/1.a?b.p#x", {}}, target),
+            "deployment/s%2Fp/runjob/deploy/w%2F1/a%3Fb/p%23x?packageName=r%267%2B1");
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ int runListInstallations(Context& context, const cli::Args& args) {
     return 1;
   }
   const std::string& server = args[0];
-  return runListing(context, "environment/" + server + "/list", session::environmentFeed,
+  auto segment = pathSegment(server);
+  if (!segment) return invalidName(context, "server", server);
+  return runListing(context, "environment/" + *segment + "/list", session::environmentFeed,
                     {"Name", "Environment", "Live?", "Approval group", "Enabled?"}, environmentRow,
                     messages::noInstallations(server));
 }

@@ -1,6 +1,7 @@
 // px listTargets PROJECT_NAME: the targets a project can be deployed to.
 #include "commands/context.h"
 #include "commands/page.h"
+#include "commands/request.h"
 
 namespace commands {
 
@@ -10,7 +11,10 @@ int runListTargets(Context& context, const cli::Args& args) {
     context.printUsage();
     return 1;
   }
-  auto page = requestPage(context, "GET", "project/" + args[0] + "/list");
+  const std::string& project = args[0];
+  auto segment = pathSegment(project);
+  if (!segment) return invalidName(context, "project", project);
+  auto page = requestPage(context, "GET", "project/" + *segment + "/list");
   if (!page) return 1;
 
   table::Table table = context.newTable();

@@ -9,6 +9,20 @@ std::string unableToConnect(const session::Client& client) {
   return "Unable to connect to server '" + session::serverText(client) + "'.\n";
 }
 
+std::string responseCodeLine(int status) {
+  return "Server returned response code " + std::to_string(status) + ": " + std::string(http::reasonPhrase(status)) +
+         "\n";
+}
+
+std::string unacceptedStatus(const session::Client& client, int status) {
+  return unableToConnect(client) + responseCodeLine(status) + std::string(kNewLoginNeeded) + "\n";
+}
+
+std::string invalidName(std::string_view kind, std::string_view name) {
+  const std::string k(kind);
+  return "Invalid " + k + " name '" + std::string(name) + "'\nThe " + k + " name cannot be '.' or '..'.\n\n";
+}
+
 std::string_view loadFailure(session::LoadFailure failure) {
   return failure == session::LoadFailure::kMissing ? kNoSession : kInvalidSession;
 }
@@ -28,8 +42,7 @@ std::string tryingToLogIn(std::string_view typedUrl) {
 }
 
 std::string credentialsRefused(const session::Client& client, int status) {
-  return unableToConnect(client) + "Server returned response code " + std::to_string(status) + ": " +
-         std::string(http::reasonPhrase(status)) + "\nPlease check the credentials.\n\n";
+  return unableToConnect(client) + responseCodeLine(status) + "Please check the credentials.\n\n";
 }
 
 std::string deploying(std::string_view project, std::string_view target, std::string_view package) {

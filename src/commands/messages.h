@@ -27,6 +27,14 @@ inline constexpr std::string_view kNoToken =
 // "Unable to connect to server '<server>'.\n", the password masked.
 std::string unableToConnect(const session::Client& client);
 
+// "Server returned response code <code>: <reason phrase>\n"
+std::string responseCodeLine(int status);
+// The server answered with a status code the command does not accept: the
+// server, the code with its reason phrase, and the advice to log in again.
+std::string unacceptedStatus(const session::Client& client, int status);
+// A name that cannot stand in a request path; `kind` is "project" or "server".
+std::string invalidName(std::string_view kind, std::string_view name);
+
 // The framed notices of a session that works and of the end of one.
 std::string loggedIn(std::string_view server);
 std::string loggedOut();
@@ -40,6 +48,9 @@ std::string credentialsRefused(const session::Client& client, int status);
 std::string deploying(std::string_view project, std::string_view target, std::string_view package);
 std::string malformedTarget(std::string_view target);
 std::string unknownTarget(std::string_view target);
+
+// Any write to standard output failed.
+inline constexpr std::string_view kCannotWrite = "Error: cannot write to standard output\n";
 
 // startJobPlan
 inline constexpr std::string_view kInvalidJobPlanId = "Invalid job plan ID provided, it must be a numeric value.\n\n";

@@ -4,6 +4,7 @@
 
 #include "commands/messages.h"
 #include "session/login_file.h"
+#include "url/escape.h"
 
 namespace commands {
 namespace {
@@ -62,10 +63,20 @@ std::optional<session::CallResult> requestOrReport(Context& context, std::string
     return std::nullopt;
   }
   if (!isAccepted(accepted, result.status)) {
-    context.print(messages::unableToConnect(context.client) + std::string(messages::kNewLoginNeeded) + "\n");
+    context.print(messages::unacceptedStatus(context.client, result.status));
     return std::nullopt;
   }
   return result;
+}
+
+std::optional<std::string> pathSegment(std::string_view name) {
+  if (url::isDotSegment(name)) return std::nullopt;
+  return url::escape(name, url::Part::Segment);
+}
+
+int invalidName(const Context& context, std::string_view kind, std::string_view name) {
+  context.print(messages::invalidName(kind, name));
+  return 1;
 }
 
 int failedCall(const Context& context, const base::Error& error) {

@@ -35,6 +35,14 @@ std::optional<session::CallResult> requestOrReport(Context& context, std::string
                                                    std::string_view relUrl, std::initializer_list<int> accepted,
                                                    const std::function<void(std::string_view)>& onPiece = {});
 
+// `name` as exactly one segment of a request path, escaped so that the server
+// decodes what was typed. Nothing for "." and "..": resolution, or a server
+// that decodes before it resolves, would move along the path instead.
+std::optional<std::string> pathSegment(std::string_view name);
+
+// A name that cannot stand in a request path ("." or ".."); `kind` is
+// "project" or "server".
+int invalidName(const Context& context, std::string_view kind, std::string_view name);
 // The call failed: the server and the error's text.
 int failedCall(const Context& context, const base::Error& error);
 // The answer could not be decoded: the decoder's message.

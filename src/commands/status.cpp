@@ -17,8 +17,12 @@ int runStatus(Context& context, const cli::Args&) {
     return 0;
   }
   session::CallResult check = callServer(context.client, "GET", "group/list", "text/xml");
-  if (check.error || check.status != 200) {
+  if (check.error) {
     context.print(messages::unableToConnect(context.client) + std::string(messages::kNewLoginNeeded) + "\n");
+    return 0;
+  }
+  if (check.status != 200) {
+    context.print(messages::unacceptedStatus(context.client, check.status));
     return 0;
   }
   context.print(messages::loggedIn(session::serverText(context.client)));

@@ -1,14 +1,12 @@
 #include "http/proxy.h"
 
-#include <arpa/inet.h>
-
-#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "base/ascii.h"
 #include "base/trim.h"
+#include "http/address.h"
 
 namespace http {
 
@@ -16,10 +14,6 @@ using base::asciiLower;
 using base::equalsIgnoringCase;
 
 namespace {
-
-// An IP address in 16 bytes; IPv4 addresses in their IPv4-mapped form, so
-// that one comparison serves both families.
-using Address = std::array<unsigned char, 16>;
 
 struct Range {
   Address base;
@@ -30,32 +24,10 @@ struct Range {
 // around them.
 std::string_view trim(std::string_view text) { return base::trimSpace(text, " \t"); }
 
-bool isV4(const Address& a) {
-  static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
-  return std::memcmp(a.data(), kMapped, 12) == 0;
-}
-
-std::optional<Address> parseIp(std::string_view text) {
-  std::string s(text);
-  Address a{};
-  in_addr v4;
-  if (inet_pton(AF_INET, s.c_str(), &v4) == 1) {
-    a[10] = a[11] = 0xff;
-    std::memcpy(&a[12], &v4, 4);
-    return a;
-  }
-  in6_addr v6;
-  if (inet_pton(AF_INET6, s.c_str(), &v6) == 1) {
-    std::memcpy(a.data(), &v6, 16);
-    return a;
-  }
-  return std::nullopt;
-}
-
 std::optional<Range> parseCidr(std::string_view text) {
   std::size_t slash = text.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
-  auto base = parseIp(text.substr(0, slash));
+  auto base = parseAddress(text.substr(0, slash));
   std::string_view digits = text.substr(slash + 1);
   if (!base || digits.empty() || digits.size() > 3 ||
       digits.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -74,11 +46,6 @@ bool inRange(const Address& a, const Range& r) {
   if (rest == 0) return true;
   unsigned mask = (0xffu << (8 - rest)) & 0xffu;
   return (a[whole] & mask) == (r.base[whole] & mask);
-}
-
-bool isLoopback(const Address& a) {
-  static const Address kV6Loopback = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-  return (isV4(a) && a[12] == 127) || a == kV6Loopback;
 }
 
 bool endsWith(std::string_view text, std::string_view suffix) {
@@ -109,7 +76,7 @@ bool entryMatches(std::string_view entry, const std::string& host, const std::st
   if (auto range = parseCidr(entry)) return ip && inRange(*ip, *range);
   auto [name, entryPort] = splitHostPort(entry);
   if (!entryPort.empty() && entryPort != port) return false;
-  if (auto entryIp = parseIp(name)) return ip && *ip == *entryIp;
+  if (auto entryIp = parseAddress(name)) return ip && *ip == *entryIp;
   if (name.substr(0, 2) == "*.") name.remove_prefix(1);
   if (name.empty()) return false;
   if (name[0] == '.') return endsWith(host, name);
@@ -117,7 +84,7 @@ bool entryMatches(std::string_view entry, const std::string& host, const std::st
 }
 
 bool bypassed(std::string_view noProxy, const std::string& host, const std::string& port) {
-  std::optional<Address> ip = parseIp(host);
+  std::optional<Address> ip = parseAddress(host);
   while (!noProxy.empty()) {
     std::size_t comma = noProxy.find(',');
     std::string entry = asciiLower(trim(noProxy.substr(0, comma)));
@@ -143,8 +110,7 @@ std::string proxyFor(const url::Url& u, const Environment& env) {
   std::string host = asciiLower(url::hostname(u));
   std::string port = url::port(u);
   if (port.empty()) port = https ? "443" : "80";
-  std::optional<Address> ip = parseIp(host);
-  if (host == "localhost" || endsWith(host, ".localhost") || (ip && isLoopback(*ip))) return "";
+  if (isThisMachine(host)) return "";
   if (bypassed(firstSet(env, "NO_PROXY", "no_proxy"), host, port)) return "";
 
   return proxy.find("://") == std::string::npos ? "http://" + proxy : proxy;

@@ -16,8 +16,7 @@ namespace http {
 // reached directly: "*" (all), host names ("example.com" matches itself and
 // its sub-domains, ".example.com" and "*.example.com" only the sub-domains),
 // IP addresses, CIDR ranges, each optionally with ":port" (bracketed for
-// IPv6). localhost, names ending in ".localhost" and loopback addresses are
-// always reached directly.
+// IPv6). Hosts on this machine (isThisMachine) are always reached directly.
 std::string proxyFor(const url::Url& u, const Environment& env);
 
 }  // namespace http

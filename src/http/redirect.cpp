@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
+#include "url/escape.h"
 
 namespace http {
 
@@ -28,6 +29,19 @@ bool isRedirect(int status) {
 
 bool sameHostAndPort(const url::Url& a, const url::Url& b) {
   return equalsIgnoringCase(url::hostname(a), url::hostname(b)) && effectivePort(a) == effectivePort(b);
+}
+
+std::optional<std::string> refusedRedirect(const url::Url& from, int status, const url::Url& target) {
+  const bool fromHttps = equalsIgnoringCase(from.Scheme, "https");
+  const bool toHttps = equalsIgnoringCase(target.Scheme, "https");
+  const std::string shown = url::quote(url::toStringMasked(target, "********"));
+  if (status == 307 || status == 308) {
+    const bool sameOrigin = fromHttps == toHttps && sameHostAndPort(from, target);
+    const bool upgrade = !fromHttps && toHttps && equalsIgnoringCase(url::hostname(from), url::hostname(target));
+    if (!sameOrigin && !upgrade) return "redirect to another host refused: " + shown;
+  }
+  if (fromHttps && !toHttps) return "redirect from https to http refused: " + shown;
+  return std::nullopt;
 }
 
 Request redirected(const Request& previous, int status, url::Url target, const url::Url& origin) {

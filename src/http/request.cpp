@@ -78,6 +78,9 @@ base::Result<Response> send(const Request& request) {
       return failure(target.value(), "stopped after " + std::to_string(kMaxRedirects) + " redirects");
     }
     if (auto bad = checkTarget(target.value())) return failure(target.value(), bad->message);
+    if (auto refused = refusedRedirect(current.url, hop.value().status, target.value())) {
+      return failure(current.url, *refused);
+    }
     current = redirected(current, hop.value().status, std::move(target).value(), request.url);
   }
 }

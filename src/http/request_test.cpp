@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -40,13 +41,45 @@ struct Seen {
   }
 };
 
-// An HTTP server on 127.0.0.1, on a port of its own, that records every
-// request and answers it with the handler.
+// A key and a self-signed certificate for 127.0.0.1, 127.0.0.2 and localhost,
+// made once per test process.
+struct TestCertificate {
+  std::string directory, cert, key;
+};
+
+const TestCertificate& testCertificate() {
+  static const TestCertificate made = [] {
+    char pattern[] = "/tmp/px-http-test-XXXXXX";
+    TestCertificate c;
+    c.directory = mkdtemp(pattern);
+    c.cert = c.directory + "/cert.pem";
+    c.key = c.directory + "/key.pem";
+    const std::string command =
+        "/usr/bin/openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + c.key +
+        " -out " + c.cert + " -days 2 -subj /CN=127.0.0.1 -addext " +
+        "subjectAltName=IP:127.0.0.1,IP:127.0.0.2,DNS:localhost 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return c;
+  }();
+  return made;
+}
+
+enum class Tls { kOff, kOn };
+
+// An HTTP server (or with Tls::kOn an HTTPS one with testCertificate()) on a
+// loopback address, on a port of its own, that records every request and
+// answers it with the handler.
 class TestServer {
  public:
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-  explicit TestServer(Handler handler) : handler_(std::move(handler)) {
+  explicit TestServer(Handler handler, std::string host = "127.0.0.1", Tls tls = Tls::kOff)
+      : handler_(std::move(handler)),
+        host_(std::move(host)),
+        scheme_(tls == Tls::kOn ? "https" : "http"),
+        server_(tls == Tls::kOn ? std::make_unique<httplib::SSLServer>(testCertificate().cert.c_str(),
+                                                                       testCertificate().key.c_str())
+                                : std::make_unique<httplib::Server>()) {
     auto record = [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -54,19 +87,23 @@ class TestServer {
       }
       handler_(req, res);
     };
-    server_.Get(".*", record).Post(".*", record).Put(".*", record).Delete(".*", record);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_->Get(".*", record).Post(".*", record).Put(".*", record).Delete(".*", record);
+    port_ = server_->bind_to_any_port(host_);
+    EXPECT_GT(port_, 0) << host_;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() does nothing until the accept loop runs.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~TestServer() {
-    server_.stop();
+    server_->stop();
     thread_.join();
   }
 
   int port() const { return port_; }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const {
+    const bool v6 = host_.find(':') != std::string::npos;
+    return scheme_ + "://" + (v6 ? "[" + host_ + "]" : host_) + ":" + std::to_string(port_);
+  }
   std::vector<Seen> seen() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
@@ -74,7 +111,8 @@ class TestServer {
 
  private:
   Handler handler_;
-  httplib::Server server_;
+  std::string host_, scheme_;
+  std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;
@@ -334,7 +372,7 @@ TEST(SendTest, CredentialsStayWithTheFirstHost) {
   int port = 0;
   TestServer server([&](const httplib::Request& req, httplib::Response& res) {
     if (req.path == "/jump") {
-      res.status = 307;
+      res.status = 302;
       res.set_header("Location", "http://localhost:" + std::to_string(port) + "/landed");
       return;
     }
@@ -352,7 +390,162 @@ TEST(SendTest, CredentialsStayWithTheFirstHost) {
   EXPECT_FALSE(seen[1].has("Authorization"));
   EXPECT_FALSE(seen[1].has("Cookie"));
   EXPECT_EQ(seen[1].header("X-Keep"), "yes");
-  EXPECT_EQ(seen[1].body, "null");
+  EXPECT_EQ(seen[1].method, "GET");
+}
+
+// A 307 or 308 repeats the body (the password of a token request): it is
+// followed within its origin and from http to https on the same host, and
+// refused towards any other host or port. A redirect from https to http is
+// refused whatever its status. A refused one reaches nothing.
+TEST(SendTest, RedirectsThatWouldCarryTheBodyAwayAreRefused) {
+  ScopedEnvironment env({{"SSL_CERT_FILE", testCertificate().cert}, {"SSL_CERT_DIR", ""}});
+  auto landing = [](const httplib::Request&, httplib::Response& res) { res.set_content("landed", "text/plain"); };
+  TestServer plain(landing), plainOtherHost(landing, "127.0.0.2"), tls(landing, "127.0.0.1", Tls::kOn),
+      tlsOtherHost(landing, "127.0.0.2", Tls::kOn);
+  const std::string toOtherHost = "redirect to another host refused";
+  const std::string toHttp = "redirect from https to http refused";
+  struct Case {
+    Tls from;
+    int status;
+    const TestServer* to;  // null: the redirecting server itself
+    std::string userinfo;  // put into the Location URL
+    std::string refusal;   // "" when followed
+  };
+  const Case cases[] = {
+      {Tls::kOff, 307, &plainOtherHost, "", toOtherHost},
+      {Tls::kOff, 308, &plain, "", toOtherHost},  // same host, other port
+      {Tls::kOff, 307, &plainOtherHost, "admin:hunter2@", toOtherHost},
+      {Tls::kOn, 307, &plainOtherHost, "", toOtherHost},
+      {Tls::kOn, 308, &tlsOtherHost, "", toOtherHost},
+      {Tls::kOn, 308, &tls, "", toOtherHost},
+      {Tls::kOn, 302, &plain, "", toHttp},
+      {Tls::kOn, 303, &plainOtherHost, "", toHttp},
+      {Tls::kOn, 301, &plain, "admin:hunter2@", toHttp},
+      {Tls::kOn, 307, nullptr, "", ""},
+      {Tls::kOff, 308, nullptr, "", ""},
+      {Tls::kOff, 307, &tls, "", ""},
+      {Tls::kOff, 308, &tls, "", ""},
+      {Tls::kOff, 302, &plainOtherHost, "", ""},
+      {Tls::kOn, 303, &tlsOtherHost, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string target;
+    TestServer from(
+        [&](const httplib::Request& req, httplib::Response& res) {
+          if (req.path != "/jump") return landing(req, res);
+          res.status = c.status;
+          res.set_header("Location", target);
+        },
+        "127.0.0.1", c.from);
+    const TestServer& to = c.to == nullptr ? from : *c.to;
+    const std::string toBase = to.base();
+    target = toBase.substr(0, toBase.find("//") + 2) + c.userinfo + toBase.substr(toBase.find("//") + 2) + "/landed";
+    SCOPED_TRACE(std::to_string(c.status) + " from " + from.base() + " to " + target);
+    auto landings = [&to] {
+      auto seen = to.seen();
+      return std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return s.target == "/landed"; });
+    };
+    const auto before = landings();
+
+    auto result = send(makeRequest("POST", from.base() + "/jump", {{"Content-Type", "text/plain"}}, "pw-7f3e"));
+    if (c.refusal.empty()) {
+      ASSERT_TRUE(result) << errorOf(result);
+      EXPECT_EQ(result.value().body, "landed");
+      ASSERT_EQ(landings(), before + 1);
+      EXPECT_EQ(to.seen().back().body, c.status >= 307 ? "pw-7f3e" : "");
+      continue;
+    }
+    ASSERT_FALSE(result);
+    std::string shown = target;
+    if (!c.userinfo.empty()) shown.replace(shown.find("hunter2"), 7, "********");
+    EXPECT_EQ(result.error().message, "Post \"" + from.base() + "/jump\": " + c.refusal + ": \"" + shown + "\"");
+    EXPECT_EQ(landings(), before);
+  }
+}
+
+// Every spelling of an address of this machine is reached directly, never
+// through the proxy (which would see the token or the password).
+TEST(SendTest, ThisMachineIsNeverReachedThroughTheProxy) {
+  TestServer proxy([](const httplib::Request&, httplib::Response& res) { res.set_content("via", "text/plain"); });
+  auto direct = [](const httplib::Request&, httplib::Response& res) { res.set_content("direct", "text/plain"); };
+  TestServer v4(direct), v6(direct, "::1");
+  ScopedEnvironment env({{"HTTP_PROXY", proxy.base()},
+                         {"http_proxy", ""},
+                         {"NO_PROXY", ""},
+                         {"no_proxy", ""},
+                         {"ALL_PROXY", ""},
+                         {"all_proxy", ""}});
+  const std::string p4 = std::to_string(v4.port()), p6 = std::to_string(v6.port());
+  for (const std::string& hostPort :
+       {"127.1:" + p4, "2130706433:" + p4, "0x7f.0.0.1:" + p4, "0177.0.1:" + p4, "0.0.0.0:" + p4, "0:" + p4,
+        "localhost:" + p4, "LocalHost.:" + p4, "px.localhost:" + p4, "px.localhost.:" + p4, "[::1]:" + p6, "[::]:" + p6,
+        "[0:0::1]:" + p6, "[::ffff:127.0.0.1]:" + p4}) {
+    SCOPED_TRACE(hostPort);
+    auto result = send(makeRequest("PUT", "http://admin:pw@" + hostPort + "/x", {{"Authorization", "tok"}}, "null"));
+    ASSERT_TRUE(result) << errorOf(result);
+    EXPECT_EQ(result.value().body, "direct");
+  }
+  EXPECT_TRUE(proxy.seen().empty());
+}
+
+// A header block the connection cuts off before its blank line is no
+// answer, and the length of the body must be one number.
+TEST(SendTest, BrokenHeaderBlocksFail) {
+  const std::string cut = "connection closed before the end of the response header";
+  const std::string conflict = "conflicting Content-Length values \"9\" and \"10\" in the response";
+  struct Case {
+    std::string response, reason;  // reason "" = the answer "123456789" with status 200
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 9", cut},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n", cut},
+      {"HTTP/1.1 200 OK\r\n", cut},
+      {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 9\r\n", cut},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\ncontent-length: 10\r\n\r\n123456789", conflict},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 9, 10\r\n\r\n123456789", conflict},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 9x\r\n\r\n123456789",
+       "invalid Content-Length \"9x\" in the response"},
+      {"HTTP/1.1 200 OK\r\nX-Big: " + std::string(1 << 20, 'b') + "\r\nContent-Length: 9\r\n\r\n123456789",
+       "response header too large"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\nContent-Length: 09\r\n\r\n123456789", ""},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 9 , 9\r\n\r\n123456789", ""},
+      {"HTTP/1.1 100 Continue\r\nContent-Length: 2\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n123456789", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.response.substr(0, 80));
+    RawServer server(c.response);
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/x";
+    auto result = send(makeRequest("GET", address));
+    if (c.reason.empty()) {
+      ASSERT_TRUE(result) << errorOf(result);
+      EXPECT_EQ(result.value().status, 200);
+      EXPECT_EQ(result.value().body, "123456789");
+    } else {
+      EXPECT_EQ(errorOf(result), "Get \"" + address + "\": " + c.reason);
+    }
+  }
+}
+
+// The peak of the process's address space, in KiB.
+long peakAddressSpaceKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmPeak:")) return std::stol(line.substr(7));
+  }
+  ADD_FAILURE() << "no VmPeak in /proc/self/status";
+  return 0;
+}
+
+// A declared length is no reason to take memory before the bytes come: a
+// false one of a gigabyte leaves the peak of the address space where it was.
+TEST(SendTest, FalseContentLengthTakesNoMemoryAhead) {
+  static_cast<void>(send(makeRequest("GET", "http://127.0.0.1:1/")));  // libcurl loaded
+  RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\nonly this");
+  const long before = peakAddressSpaceKiB();
+  auto result = send(makeRequest("GET", "http://127.0.0.1:" + std::to_string(server.port()) + "/x"));
+  EXPECT_THAT(errorOf(result), HasSubstr(": transfer closed with 999999991 bytes remaining to read"));
+  EXPECT_LT(peakAddressSpaceKiB() - before, 256 * 1024);
 }
 
 // Records what a stream is asked and given; takes the statuses it is told to.

@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "base/ascii.h"
+#include "http/address.h"
 #include "http/ca_settings.h"
+#include "http/header_block.h"
 #include "http/proxy.h"
 #include "http/redirect.h"
 
@@ -26,14 +28,17 @@ using Clock = std::chrono::steady_clock;
 // name lookup, TCP connect and handshake together.
 constexpr long kConnectTimeoutSeconds = 30;
 constexpr auto kHandshakeLimit = std::chrono::seconds(10);
-constexpr curl_off_t kReserveLimit = curl_off_t{1} << 30;
+// A declared length is a promise, not bytes: room for more than this is not
+// taken before the bytes come.
+constexpr curl_off_t kReserveLimit = curl_off_t{4} << 20;
 constexpr long kReadBufferSize = 256L << 10;
 
 // Collects the answer body, or hands it to the request's stream when that
 // takes the answer. Room for a declared Content-Length of a kept body (up to
 // kReserveLimit; a compressed body only gives a first size) is reserved at
-// the first chunk; beyond that std::string grows its capacity geometrically,
-// so a large body costs a few reallocations, not one per chunk.
+// the first chunk; beyond that std::string grows its capacity geometrically
+// as the bytes come, so a large body costs a few reallocations, not one per
+// chunk.
 struct Sink {
   const CurlApi* api;
   CURL* handle;
@@ -78,6 +83,22 @@ void startBody(Sink& sink) {
     sink.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(declared, kReserveLimit)));
     adviseHugePages(sink.body.data(), sink.body.capacity());
   }
+}
+
+// Sees each header line; a line that fails the checks aborts the transfer.
+struct HeaderSink {
+  HeaderBlocks blocks;
+  base::Status failure;
+};
+
+size_t onHeader(char* data, size_t size, size_t count, void* sinkPointer) {
+  auto& sink = *static_cast<HeaderSink*>(sinkPointer);
+  try {
+    sink.failure = sink.blocks.line(std::string_view(data, size * count));
+  } catch (...) {  // no exception may cross libcurl's C frames
+    sink.failure = base::Error{"out of memory"};
+  }
+  return sink.failure ? 0 : size * count;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* sinkPointer) {
@@ -135,12 +156,13 @@ std::string wireUrl(const url::Url& u) {
   return out;
 }
 
-class HeaderList {
+// A libcurl string list (header lines, connect-to entries), freed with it.
+class CurlList {
  public:
-  HeaderList(const CurlApi& api) : api_(api) {}
-  HeaderList(const HeaderList&) = delete;
-  HeaderList& operator=(const HeaderList&) = delete;
-  ~HeaderList() { api_.slist_free_all(list_); }
+  CurlList(const CurlApi& api) : api_(api) {}
+  CurlList(const CurlList&) = delete;
+  CurlList& operator=(const CurlList&) = delete;
+  ~CurlList() { api_.slist_free_all(list_); }
 
   // False when libcurl could not allocate the entry.
   bool add(const std::string& line) {
@@ -170,6 +192,9 @@ class Options {
   void pointer(CURLoption option, void* value) { keep(option, api_.easy_setopt(handle_, option, value)); }
   void list(CURLoption option, curl_slist* value) { keep(option, api_.easy_setopt(handle_, option, value)); }
   void writer(curl_write_callback fn) { keep(CURLOPT_WRITEFUNCTION, api_.easy_setopt(handle_, CURLOPT_WRITEFUNCTION, fn)); }
+  void headerWriter(curl_write_callback fn) {
+    keep(CURLOPT_HEADERFUNCTION, api_.easy_setopt(handle_, CURLOPT_HEADERFUNCTION, fn));
+  }
   void progress(curl_xferinfo_callback fn) {
     keep(CURLOPT_XFERINFOFUNCTION, api_.easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, fn));
   }
@@ -237,7 +262,7 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   // HEAD never carries one (libcurl would wait for an answer body after it).
   const bool head = request.method == "HEAD";
   const bool sendsBody = !head && (!request.body.empty() || request.method != "GET");
-  HeaderList headers(*api_);
+  CurlList headers(*api_);
   bool hasContentType = false;
   for (const auto& [name, value] : request.headers) {
     // "Name;" is libcurl's way to send a header with an empty value.
@@ -252,8 +277,17 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
 
   char errorBuffer[CURL_ERROR_SIZE] = {};
   Sink sink{api_, handle_, request.stream, {}};
+  HeaderSink headerSink;
   HandshakeWatch watch{api_, handle_, std::nullopt, false};
   const std::string proxy = proxyFor(request.url, env);
+  // libcurl knows "localhost" and the names below it as this machine, but
+  // not when written with a final dot; it connects to the name without it.
+  CurlList connectTo(*api_);
+  const std::string host = url::hostname(request.url);
+  if (host.size() > 1 && host.back() == '.' && isThisMachine(host) &&
+      !connectTo.add("::" + host.substr(0, host.size() - 1) + ":")) {
+    return base::Error{"out of memory"};
+  }
   const CaSettings ca = caSettingsFor(env);
 
   api_->easy_reset(handle_);
@@ -277,6 +311,7 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   set.text(CURLOPT_PROXY, proxy.c_str());
   set.text(CURLOPT_NOPROXY, "");
   set.text(CURLOPT_ACCEPT_ENCODING, "");
+  if (connectTo.get() != nullptr) set.list(CURLOPT_CONNECT_TO, connectTo.get());
   if (ca.file) set.text(CURLOPT_CAINFO, ca.file->c_str());
   if (ca.directory) set.text(CURLOPT_CAPATH, ca.directory->empty() ? nullptr : ca.directory->c_str());
   if (!request.userAgent.empty()) set.text(CURLOPT_USERAGENT, request.userAgent.c_str());
@@ -291,6 +326,8 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   set.number(CURLOPT_BUFFERSIZE, kReadBufferSize);
   set.writer(&onBody);
   set.pointer(CURLOPT_WRITEDATA, &sink);
+  set.headerWriter(&onHeader);
+  set.pointer(CURLOPT_HEADERDATA, &headerSink);
   set.number(CURLOPT_NOPROGRESS, 0L);
   set.progress(&onProgress);
   set.pointer(CURLOPT_XFERINFODATA, &watch);
@@ -301,8 +338,19 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
     // The status code of a failed transfer is not trusted.
     if (watch.expired) return base::Error{"TLS handshake timeout"};
     if (sink.full) return base::Error{"response body does not fit in memory"};
-    return base::Error{failureReason(*api_, code, errorBuffer, wire)};
+    if (headerSink.failure) return *headerSink.failure;
+    // libcurl keeps a header line in a buffer of bounded size and reports a
+    // longer one as a failed allocation.
+    if (code == CURLE_OUT_OF_MEMORY && !headerSink.blocks.complete()) {
+      return base::Error{"response header too large"};
+    }
   }
+  // libcurl takes a header block cut off after a line as an answer with a
+  // short body, or when cut inside a line as a whole answer.
+  if ((code == CURLE_OK || code == CURLE_PARTIAL_FILE) && !headerSink.blocks.complete()) {
+    return base::Error{"connection closed before the end of the response header"};
+  }
+  if (code != CURLE_OK) return base::Error{failureReason(*api_, code, errorBuffer, wire)};
 
   Hop hop;
   long status = 0;

@@ -73,7 +73,11 @@ CallResult Client::call(std::string_view method, std::string_view relUrl, const 
   trace("Authentication token", kMask);
 
   auto response = send(request);
-  if (!response) return failure(response.error());
+  if (!response) {
+    // The client's text shows any password of the URL masked.
+    trace("Request error", response.error().message);
+    return failure(response.error());
+  }
   trace("Response code", std::to_string(response.value().status));
   trace("Response body", body ? std::string_view(kMask) : response.value().body);
   return CallResult{std::move(response.value().body), response.value().status, std::nullopt,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "table/cell_text.h"
 #include "table/header_format.h"
 #include "table/padding.h"
 
@@ -52,10 +53,11 @@ Table::Row Table::layoutRow(const std::vector<std::string>& texts) {
   Row row{cells_.size(), texts.size(), 0};
   if (columnWidths_.size() < texts.size()) columnWidths_.resize(texts.size(), 0);
   for (std::size_t column = 0; column < texts.size(); ++column) {
-    CellLayout cell = layoutCell(texts[column], meter_, lines_);
+    const std::string_view text = printableCellText(texts[column], printable_);
+    CellLayout cell = layoutCell(text, meter_, lines_);
     if (cell.firstLine == CellLayout::kTextItself) {
       cell.firstLine = lines_.size();
-      lines_.add(texts[column], cell.width);
+      lines_.add(text, cell.width);
     }
     columnWidths_[column] = std::max(columnWidths_[column], cell.width);
     row.height = std::max(row.height, cell.lineCount);

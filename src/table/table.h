@@ -119,6 +119,7 @@ class Table {
   std::size_t widenedSize(const Piece& piece) const;
 
   text::Meter meter_;
+  std::string printable_;  // the last cell text that had characters to replace
   bool merge_ = false;
   LineStore lines_;
   BlockList<CellLayout> cells_;

@@ -19,6 +19,8 @@ struct Case {
   text::WidthMode mode = text::WidthMode::kNormal;
 };
 
+std::string firstDifference(std::string_view got, std::string_view expected);
+
 std::string render(const Case& c) {
   Table table(c.mode);
   if (c.header) table.setHeader(*c.header);
@@ -158,6 +160,61 @@ TEST(Table, RendersExactly) {
   for (const Case& c : cases) {
     EXPECT_EQ(render(c), c.expected) << c.name;
   }
+}
+
+// Server texts reach the terminal through the cells: controls in them are shown, never obeyed,
+// so each line of the table keeps its width. "\xEF\xBF\xBD" is U+FFFD.
+TEST(Table, ControlCharactersInCells) {
+  const Case cases[] = {
+      {"line break after a carriage return, tab", std::nullopt, false, {{"a\r\nb", "x\ty"}},
+       "+---+-----+\n"
+       "| a | x y |\n"
+       "| b |     |\n"
+       "+---+-----+\n"},
+      {"carriage return alone", std::nullopt, false, {{"ab\rcd", "z"}},
+       "+-------+---+\n"
+       "| ab\xEF\xBF\xBD" "cd | z |\n"
+       "+-------+---+\n"},
+      {"C0 controls, DEL, C1 controls", std::nullopt, false, {{std::string("n\0u\x7f\x01\x1f\xC2\x85\xC2\x9F!", 11)}},
+       "+-----------+\n"
+       "| n\xEF\xBF\xBDu\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD! |\n"
+       "+-----------+\n"},
+      {"bidirectional embedding, override and isolate controls", std::nullopt, false,
+       {{"\xE2\x80\xAA" "a\xE2\x80\xAE" "b\xE2\x81\xA6" "c\xE2\x81\xA9", "d"}},
+       "+---------+---+\n"
+       "| \xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD | d |\n"
+       "+---------+---+\n"},
+      {"escapes other than colours", std::nullopt, false, {{"\x1b[31mred\x1b[0m \x1b[2K\x1b]0;t\x07", "\x1b"}},
+       "+----------------+---+\n"
+       "| \x1b[31mred\x1b[0m \xEF\xBF\xBD[2K\xEF\xBF\xBD]0;t\xEF\xBF\xBD | \xEF\xBF\xBD |\n"
+       "+----------------+---+\n"},
+      {"header", Texts{"A\tb"}, false, {{"c"}},
+       "+-----+\n"
+       "| A B |\n"
+       "+-----+\n"
+       "| c   |\n"
+       "+-----+\n"},
+      {"replacement two cells wide in East Asian mode", std::nullopt, false, {{"a\x01" "b"}, {"cdef"}},
+       "+------+\n"
+       "| a\xEF\xBF\xBD" "b |\n"
+       "| cdef |\n"
+       "+------+\n",
+       text::WidthMode::kEastAsian},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(render(c), c.expected) << c.name;
+  }
+
+  // The same when rows are rendered as they are appended.
+  Table ahead(text::WidthMode::kNormal);
+  ahead.setRenderingAhead(true);
+  for (int i = 0; i < 5000; ++i) ahead.append({"a\r\nb", "c\td\xC2\x85"});
+  std::string expected = "+---+------+\n";
+  for (int i = 0; i < 5000; ++i) expected += "| a | c d\xEF\xBF\xBD |\n| b |      |\n";
+  expected += "+---+------+\n";
+  std::string out;
+  ahead.render(out);
+  EXPECT_EQ(firstDifference(out, expected), "");
 }
 
 TEST(Table, RenderAppendsToExistingText) {

@@ -29,14 +29,19 @@ bool wellFormedEscape(std::string_view text, std::size_t i) {
 bool allowed(unsigned char c, Part part) {
   if (isAlnum(c)) return true;
   switch (c) {
-    case '-': case '.': case '_': case '~':                      // unreserved
-    case '!': case '$': case '&': case '\'': case '(': case ')':  // sub-delims
-    case '*': case '+': case ',': case ';': case '=':
+    case '-': case '.': case '_': case '~':    // unreserved
+    case '!': case '$': case '\'': case '(': case ')':  // sub-delims
+    case '*': case ',': case ';': case '=':
       return true;
+    case '&': case '+':
+      return part != Part::QueryValue;
     case ':':
       return part != Part::Userinfo;
-    case '@': case '/':
-      return part == Part::Path || part == Part::Fragment;
+    case '@':
+      return part == Part::Path || part == Part::Segment || part == Part::Fragment ||
+             part == Part::QueryValue;
+    case '/':
+      return part == Part::Path || part == Part::Fragment || part == Part::QueryValue;
     case '?':
       return part == Part::Fragment;
     default:

@@ -11,10 +11,15 @@ namespace url {
 // The part of a URL a text belongs to; each allows its own characters
 // unescaped. All allow the unreserved characters and the sub-delims.
 enum class Part {
-  Path,      // also ":" "@" "/"
-  Fragment,  // also ":" "@" "/" "?"
-  Userinfo,  // a user name or a password: nothing more (":" separates them)
-  Host,      // also ":"
+  Path,        // also ":" "@" "/"
+  Segment,     // one path segment: also ":" "@", but not "/"
+  Fragment,    // also ":" "@" "/" "?"
+  QueryValue,  // a name or value of a "name=value&..." query: as Fragment,
+               // but not "&" (it separates the pairs), "+" (read as a space
+               // by form decoders) nor "?" (some servers refuse a second "?"
+               // in a request target)
+  Userinfo,    // a user name or a password: nothing more (":" separates them)
+  Host,        // also ":"
 };
 
 // Whether byte c may appear unescaped in the part.

@@ -18,8 +18,32 @@ TEST(UrlEscape, AllowedCharactersPerPart) {
       {Part::Userinfo, "-._~!$&'()*+,;=:@/? ", "-._~!$&'()*+,;=%3A%40%2F%3F%20"},
       {Part::Host, "a-1.b:80[]@ ", "a-1.b:80%5B%5D%40%20"},
       {Part::Path, "Az09\xC3\xA9\x01\x7f", "Az09%C3%A9%01%7F"},
+      {Part::Segment, "-._~!$&'()*+,;=:@/?#[]% \"<>\\^`{|}",
+       "-._~!$&'()*+,;=:@%2F%3F%23%5B%5D%25%20%22%3C%3E%5C%5E%60%7B%7C%7D"},
+      {Part::Segment, "..", ".."},
+      {Part::QueryValue, "-._~!$'()*,;=:@/?&+#[]% \"<>\\^`{|}",
+       "-._~!$'()*,;=:@/%3F%26%2B%23%5B%5D%25%20%22%3C%3E%5C%5E%60%7B%7C%7D"},
+      {Part::QueryValue, "@@DB_PASS@@=Tr0ub&dor", "@@DB_PASS@@=Tr0ub%26dor"},
+      {Part::QueryValue, "@@RATIO@@=50%41", "@@RATIO@@=50%2541"},
+      {Part::QueryValue, "\t\r\n\x7f\xC3\xA9\xFF", "%09%0D%0A%7F%C3%A9%FF"},
   };
   for (const auto& c : cases) EXPECT_EQ(escape(c.text, c.part), c.want) << c.text;
+}
+
+// Every byte survives escaping and decoding, and none of the bytes that would
+// end a segment or split a query is left as written.
+TEST(UrlEscape, SegmentAndQueryValueRoundTripEveryByte) {
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+  for (Part part : {Part::Segment, Part::QueryValue}) {
+    std::string escaped = escape(all, part);
+    auto back = unescape(escaped);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.value(), all);
+    const char* never = part == Part::Segment ? "/?# " : "&+#? ";
+    EXPECT_EQ(escaped.find_first_of(never), std::string::npos) << escaped;
+    EXPECT_TRUE(validEncoded(escaped, part));
+  }
 }
 
 TEST(UrlUnescape, DecodesAndRefusesBadEscapes) {

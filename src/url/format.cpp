@@ -72,16 +72,4 @@ std::string hostname(const Url& u) { return std::string(splitHostPort(u.Host).fi
 
 std::string port(const Url& u) { return std::string(splitHostPort(u.Host).second); }
 
-std::string escapeQueryUnsafe(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == ' ' || c == '#' || c >= 0x80) {
-      appendPercent(out, c);
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 }  // namespace url

@@ -114,16 +114,5 @@ TEST(UrlHostPort, Split) {
   }
 }
 
-TEST(UrlEscapeQueryUnsafe, OnlySpaceHashAndNonAscii) {
-  const TextCase cases[] = {
-      {"a b#c", "a%20b%23c"},
-      {"caf\xC3\xA9", "caf%C3%A9"},
-      {"packageName=rel-7&dictionaryItem=@@PORT@@=8080", "packageName=rel-7&dictionaryItem=@@PORT@@=8080"},
-      {"x=%41&y=?/+", "x=%41&y=?/+"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(escapeQueryUnsafe(c.text), c.want);
-}
-
 }  // namespace
 }  // namespace url

@@ -44,6 +44,8 @@ std::string removeDotSegments(std::string_view in) {
   return out;
 }
 
+bool isDotSegment(std::string_view segment) { return segment == "." || segment == ".."; }
+
 Url resolveOnServer(const Url& base, const Url& ref) {
   Url u;
   u.Scheme = base.Scheme;

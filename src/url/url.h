@@ -53,6 +53,10 @@ Url resolveOnServer(const Url& base, const Url& ref);
 // Removes "." and ".." segments (RFC 3986 section 5.2.4).
 std::string removeDotSegments(std::string_view path);
 
+// Whether a decoded segment is "." or "..": one that resolution removes
+// (written as is) or that a server may remove after decoding (escaped).
+bool isDotSegment(std::string_view segment);
+
 // Whether `host` (host or host ":" port, as Url::Host holds it) is one that
 // parse accepts: a record built by hand may hold any text there.
 bool validHost(std::string_view host);
@@ -62,9 +66,5 @@ std::string hostname(const Url& u);
 
 // The port digits, "" when there is none.
 std::string port(const Url& u);
-
-// Percent-encodes the space, "#" and every byte >= 0x80 (keeps the words of a
-// query intact); everything else stays as written.
-std::string escapeQueryUnsafe(std::string_view text);
 
 }  // namespace url

@@ -22,12 +22,7 @@ void TextBeforeRootBlanker::step(char& c) {
   byteOrderMark_ = false;
   switch (state_) {
     case State::kText:
-      if (c == '<') {
-        resume_ = State::kText;
-        state_ = State::kOpen;
-      } else if (!isSpace(c)) {
-        c = ' ';
-      }
+      text(c);
       return;
     case State::kOpen:
       if (c == '?') {
@@ -68,6 +63,25 @@ void TextBeforeRootBlanker::step(char& c) {
       return;
     case State::kElement:
       return;
+  }
+}
+
+// Text between the markup: blanked where it is made of allowed characters.
+void TextBeforeRootBlanker::text(char& c) {
+  switch (utf8_.next(static_cast<unsigned char>(c))) {
+    case Utf8Check::Verdict::kRefused:
+      return;
+    case Utf8Check::Verdict::kCutShort:
+      c = '\xFF';
+      return;
+    case Utf8Check::Verdict::kAllowed:
+      break;
+  }
+  if (c == '<') {
+    resume_ = State::kText;
+    state_ = State::kOpen;
+  } else if (!isSpace(c)) {
+    c = ' ';
   }
 }
 

@@ -3,13 +3,20 @@
 // instructions, a document type declaration), is not XML; some documents are
 // read as if it were not there. A TextBeforeRoot blanker turns every byte of
 // such text into a space, line ends excepted, so that a strict reader passes
-// over it and still counts lines as in the original. A byte order mark at the
+// over it and still counts lines as in the original. The text must still be
+// made of characters that XML allows: a byte where it stops being that (a
+// control character, a byte that is not UTF-8, U+FFFE or U+FFFF) is not
+// blanked, so that the reader refuses it as it would anywhere else; where a
+// character is cut short by a byte that would pass on its own, that byte
+// becomes 0xFF, which the reader refuses as well. A byte order mark at the
 // start is kept. Everything from the first element's start tag on is left
 // as it is.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "xml/utf8_check.h"
 
 namespace xml {
 
@@ -42,6 +49,7 @@ class TextBeforeRootBlanker {
   };
 
   void step(char& c);
+  void text(char& c);
   void closeOrStay(char c, char again, State inside);
   void declaration(char c);
 
@@ -53,6 +61,7 @@ class TextBeforeRootBlanker {
   int depth_ = 0;                // open "[" in a declaration
   std::size_t offset_ = 0;       // bytes looked at so far
   bool byteOrderMark_ = true;    // the bytes so far begin a byte order mark
+  Utf8Check utf8_;               // the character the text is in the middle of
 };
 
 }  // namespace xml

@@ -1,0 +1,110 @@
+// px against servers whose answers must not be trusted: a redirect that
+// would carry the password to another host, an answer whose header block
+// the connection cuts off.
+#include <httplib.h>
+
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/fake_server.h"
+#include "support/px_run.h"
+#include "support/px_runner.h"
+#include "support/raw_server.h"
+
+namespace {
+
+using testsupport::AfterScript;
+using testsupport::ProcessResult;
+using testsupport::sendAll;
+
+constexpr char kPassword[] = "pw-c41f9e";
+
+class Transport : public testing::Test {
+ protected:
+  std::string loginFile() const { return home_.path() + "/.plexaro"; }
+
+  testsupport::TempDir home_;
+};
+
+// The token request of a login over https is answered with a 307 to plain
+// http on 127.0.0.2: the password never reaches that host and no session is
+// saved.
+TEST_F(Transport, PasswordNeverFollowsARedirectToAnotherHost) {
+  const std::string cert = home_.path() + "/cert.pem";
+  const std::string key = home_.path() + "/key.pem";
+  testsupport::ProcessOptions options;
+  options.env = testsupport::baseEnvironment(home_.path());
+  ProcessResult made = testsupport::runProcess(
+      {"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+       "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+       "subjectAltName=IP:127.0.0.1"},
+      options);
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  httplib::Server other;
+  int otherRequests = 0;
+  other.Post(".*", [&](const httplib::Request&, httplib::Response& res) {
+    ++otherRequests;
+    res.set_content("stolen-token", "text/plain");
+  });
+  other.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+    ++otherRequests;
+    res.set_content("<Groups/>", "application/xml");
+  });
+  const int otherPort = other.bind_to_any_port("127.0.0.2");
+  ASSERT_GT(otherPort, 0);
+  std::thread otherThread([&] { other.listen_after_bind(); });
+
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  ASSERT_TRUE(server.is_valid());
+  auto away = [&](const httplib::Request& req, httplib::Response& res) {
+    res.status = 307;
+    res.set_header("Location", "http://127.0.0.2:" + std::to_string(otherPort) + req.path);
+  };
+  server.Post(".*", away).Get(".*", away);
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { server.listen_after_bind(); });
+
+  ProcessResult r = testsupport::runPxWith(
+      {.home = home_.path(),
+       .args = {"--debug", "login", "--url", "https://127.0.0.1:" + std::to_string(port) + "/Halvorin",
+                "--username", "admin", "--password", kPassword},
+       .env = {{"SSL_CERT_FILE", cert}, {"SSL_CERT_DIR", std::nullopt}}});
+  server.stop();
+  other.stop();
+  thread.join();
+  otherThread.join();
+
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(otherRequests, 0);
+  EXPECT_EQ(r.out.find(kPassword), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("stolen-token"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(loginFile()));
+}
+
+// A header block cut off before its blank line is a failed request, not an
+// answer: status reports no working session and a listing gives the reason.
+TEST_F(Transport, CutOffHeaderBlockIsAFailedRequest) {
+  testsupport::RawServer server([](int fd, const std::string&) {
+    sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 9");
+    return AfterScript::kClose;
+  });
+  ASSERT_TRUE(server.start());
+  testsupport::writeFile(loginFile(), testsupport::loginFileFor("127.0.0.1:" + std::to_string(server.port()),
+                                                                "/Halvorin", "tok-3b7"));
+  const std::string serverText = server.url("/Halvorin");
+
+  ProcessResult status = testsupport::runPxWith({.home = home_.path(), .args = {"status"}});
+  EXPECT_EQ(status.out, "\nUnable to connect to server '" + serverText +
+                            "'.\nPlease, perform a new login before requesting any action.\n\n");
+
+  ProcessResult list = testsupport::runPxWith({.home = home_.path(), .args = {"listServers"}});
+  EXPECT_EQ(list.status, 1);
+  EXPECT_EQ(list.out, "\nUnable to connect to server '" + serverText + "'.\nGet \"" + serverText +
+                          "/ws/server/list\": connection closed before the end of the response header\n\n");
+}
+
+}  // namespace
