@@ -1,0 +1,125 @@
+// The listing road with many rows, end to end: 10,000 servers from a
+// sandbox fixture, some with several host names, and rows late in the list
+// that widen a column after thousands of rows were rendered ahead.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/px_runner.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using testsupport::runPx;
+
+constexpr int kServers = 10000;
+constexpr int kWideName = 9000;   // widens the display-name column (one word: not wrapped)
+constexpr int kWideHost = 9900;   // widens the host-name column
+constexpr int kAccented = 5000;   // more bytes than display cells
+
+struct Server {
+  std::string name;
+  std::vector<std::string> hosts;
+  std::string product;
+  bool enabled;
+};
+
+// Every seventh server has two host names.
+Server serverAt(int i) {
+  char id[16];
+  std::snprintf(id, sizeof id, "srv%05d", i);
+  Server s{"Server " + std::to_string(i), {id}, "Linux 5.15", i % 3 != 0};
+  if (i % 7 == 0) s.hosts.push_back(std::string(id) + "-backup");
+  if (i == kWideName) s.name = "A-display-name-that-came-late-and-is-one-long-word";
+  if (i == kWideHost) s.hosts.push_back("a-host-name-that-came-late.example.org");
+  if (i == kAccented) s.product = "L\xC3\xAFn\xC3\xBCx 5.15";  // "Lïnüx": 7 cells, 9 bytes
+  return s;
+}
+
+std::string fixture() {
+  nlohmann::json servers = nlohmann::json::array();
+  for (int i = 0; i < kServers; ++i) {
+    const Server s = serverAt(i);
+    servers.push_back({{"hostname", s.hosts[0]},
+                       {"displayname", s.name},
+                       {"hostnames", s.hosts},
+                       {"product", s.product.substr(0, s.product.rfind(' '))},
+                       {"version", "5.15"},
+                       {"serverEnabled", s.enabled}});
+  }
+  return nlohmann::json{{"servers", servers}, {"projects", nlohmann::json::array()},
+                        {"jobPlans", nlohmann::json::array()}}
+      .dump();
+}
+
+// Code points: every text here is narrow.
+std::size_t cells(const std::string& text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+  return text + std::string(width - cells(text), ' ');
+}
+
+TEST(LongListing, TenThousandServersInOneTableOfEvenLines) {
+  testsupport::TempDir dir;
+  testsupport::writeFile(dir.path() + "/fixture.json", fixture());
+  testsupport::Sandbox sandbox({"--fixture", dir.path() + "/fixture.json"});
+  ASSERT_TRUE(sandbox.running()) << sandbox.startLine();
+  testsupport::TempDir home;
+  ASSERT_EQ(runPx(home.path(), {"login", "--url", sandbox.url()}).status, 0);
+
+  const testsupport::ProcessResult r = runPx(home.path(), {"listServers"});
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+
+  std::vector<std::string> lines;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+
+  // The widths the whole table takes, the late rows included.
+  std::size_t widths[4] = {cells("DISPLAY NAME"), cells("HOSTNAMES"), cells("OS TYPE & VERSION"),
+                           cells("ENABLED?")};
+  std::size_t displayLines = 0;
+  for (int i = 0; i < kServers; ++i) {
+    const Server s = serverAt(i);
+    widths[0] = std::max(widths[0], cells(s.name));
+    for (const std::string& host : s.hosts) widths[1] = std::max(widths[1], cells(host));
+    widths[2] = std::max(widths[2], cells(s.product));
+    displayLines += s.hosts.size();
+  }
+  auto row = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+    return "| " + padded(a, widths[0]) + " | " + padded(b, widths[1]) + " | " + padded(c, widths[2]) + " | " +
+           padded(d, widths[3]) + " |";
+  };
+  const std::string border = "+" + std::string(widths[0] + 2, '-') + "+" + std::string(widths[1] + 2, '-') + "+" +
+                             std::string(widths[2] + 2, '-') + "+" + std::string(widths[3] + 2, '-') + "+";
+
+  // An empty line, border, header, border, the rows, border, an empty line.
+  ASSERT_EQ(lines.size(), displayLines + 6);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], border);
+  EXPECT_EQ(cells(lines[2]), border.size());
+  EXPECT_EQ(lines[3], border);
+  EXPECT_EQ(lines[lines.size() - 2], border);
+  EXPECT_EQ(lines.back(), "");
+
+  // Every row, in order, with the widths of the whole table: the rows
+  // rendered before a column widened were widened too.
+  std::size_t at = 4;
+  for (int i = 0; i < kServers; ++i) {
+    const Server s = serverAt(i);
+    const std::string enabled = s.enabled ? "true" : "false";
+    ASSERT_EQ(lines[at++], row(s.name, s.hosts[0], s.product, enabled)) << "server " << i;
+    for (std::size_t h = 1; h < s.hosts.size(); ++h) ASSERT_EQ(lines[at++], row("", s.hosts[h], "", "")) << i;
+  }
+}
+
+}  // namespace
