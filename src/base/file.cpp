@@ -127,8 +127,7 @@ base::Status replaceFileAtomically(const std::string& path, std::string_view con
   if (fchmod(fd, mode) != 0) return fail("chmod");
   struct stat made;
   if (fstat(fd, &made) != 0) return fail("stat");
-  if (existed && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-      fchown(fd, old.st_uid, old.st_gid) != 0) {
+  if (existed && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0) {
     // The new file cannot belong to the old one's owner and group (only the
     // superuser may give a file away): the old file is written in place.
     close(fd);

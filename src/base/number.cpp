@@ -27,8 +27,7 @@ ParsedInteger parseInteger(std::string_view text, std::int64_t min, std::int64_t
   std::uint64_t magnitude = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return {0, IntegerProblem::kInvalidSyntax};
-    magnitude = magnitude > kSaturated / 10 ? kSaturated
-                                            : magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+    magnitude = magnitude > kSaturated / 10 ? kSaturated : magnitude * 10 + static_cast<std::uint64_t>(c - '0');
   }
   if (negative) {
     // -min computed without overflowing when min is the smallest int64.

@@ -11,8 +11,7 @@ extern char** environ;
 
 namespace base {
 
-std::variant<Finished, SpawnFailure> runCapturingOutput(const std::string& path,
-                                                        const std::vector<std::string>& argv) {
+std::variant<Finished, SpawnFailure> runCapturingOutput(const std::string& path, const std::vector<std::string>& argv) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return SpawnFailure{SpawnFailure::Step::kPipe, errno};
 

@@ -20,7 +20,6 @@ struct SpawnFailure {
 // Runs the program at `path` with `argv` (argv[0] included), standard input
 // from /dev/null and standard error passed through, and waits for its end.
 // Fails only when it cannot be started.
-std::variant<Finished, SpawnFailure> runCapturingOutput(const std::string& path,
-                                                        const std::vector<std::string>& argv);
+std::variant<Finished, SpawnFailure> runCapturingOutput(const std::string& path, const std::vector<std::string>& argv);
 
 }  // namespace base

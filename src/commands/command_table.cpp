@@ -40,31 +40,54 @@ constexpr CommandRow kCommands[] = {
      "Deploys a specified version of a Plexaro project\n(deploymen package) to a specified project "
      "target\n(i.e. SERVER.INSTALLATION.CONFIGURATION).\n\nIf no package name is specified the latest "
      "version\nis used by default.",
-     {}, runDeploy},
-    {"listInstallations SERVER_NAME", "Lists the available installations for a server in Plexaro.",
-     "Lists the available installations for a server in Plexaro.", {}, runListInstallations},
-    {"listJobPlans", "Lists the available job plans in Plexaro.", "Lists the available job plans in Plexaro.", {},
+     {},
+     runDeploy},
+    {"listInstallations SERVER_NAME",
+     "Lists the available installations for a server in Plexaro.",
+     "Lists the available installations for a server in Plexaro.",
+     {},
+     runListInstallations},
+    {"listJobPlans",
+     "Lists the available job plans in Plexaro.",
+     "Lists the available job plans in Plexaro.",
+     {},
      runListJobPlans},
-    {"listProjects", "Lists the available projects in Plexaro.", "Lists the available projects in Plexaro.", {},
+    {"listProjects",
+     "Lists the available projects in Plexaro.",
+     "Lists the available projects in Plexaro.",
+     {},
      runListProjects},
-    {"listServers", "Lists the available servers in Plexaro.", "Lists the available servers in Plexaro.", {},
+    {"listServers",
+     "Lists the available servers in Plexaro.",
+     "Lists the available servers in Plexaro.",
+     {},
      runListServers},
-    {"listTargets PROJECT_NAME", "Lists the available targets for a project in Plexaro.",
-     "Lists the available targets for a project in Plexaro.", {}, runListTargets},
+    {"listTargets PROJECT_NAME",
+     "Lists the available targets for a project in Plexaro.",
+     "Lists the available targets for a project in Plexaro.",
+     {},
+     runListTargets},
     {"login", "Creates a session with a Plexaro server.",
      "This command creates a session with a Plexaro server.\n\nIt performs a login to a Plexaro server and keeps "
      "this\nsession active for future commands to the Plexaro server.\n\nThis session can be finished by calling "
      "the 'logout' command or by\ncalling this command again.",
      kLoginFlags, runLogin},
-    {"logout", "Finishes the session with the Plexaro server.",
+    {"logout",
+     "Finishes the session with the Plexaro server.",
      "This command finishes the session with the Plexaro server.\n\nIt performs a logout from the Plexaro server.",
-     {}, runLogout},
-    {"startJobPlan JOBPLAN_ID", "Starts a Plexaro job plan.",
+     {},
+     runLogout},
+    {"startJobPlan JOBPLAN_ID",
+     "Starts a Plexaro job plan.",
      "Starts a Plexaro job plan.\n\nIn order to provide a job plan ID you previously\nmay need to run the "
      "'listJobPlans' command.",
-     {}, runStartJobPlan},
-    {"status", "Checks if a login session is established.",
-     "Checks if a login session is established to\na Plexaro server and shows the server URL.", {}, runStatus},
+     {},
+     runStartJobPlan},
+    {"status",
+     "Checks if a login session is established.",
+     "Checks if a login session is established to\na Plexaro server and shows the server URL.",
+     {},
+     runStatus},
 };
 
 bool debugRequested(cli::Command& command) {
@@ -80,8 +103,8 @@ CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& h
     : root_(std::string(kRootUse), std::string(kRootSummary), std::string(kRootDescription)) {
   root_.persistentFlags().addBool(nullptr, "debug", "d", false, "Shows debugging information.");
   for (const CommandRow& row : commandTable()) {
-    auto& child = children_.emplace_back(std::make_unique<cli::Command>(
-        std::string(row.use), std::string(row.summary), std::string(row.description), handlerOf(row)));
+    auto& child = children_.emplace_back(std::make_unique<cli::Command>(std::string(row.use), std::string(row.summary),
+                                                                        std::string(row.description), handlerOf(row)));
     for (const FlagRow& flag : row.flags) {
       child->flags().addString(nullptr, std::string(flag.name), "", std::string(flag.defaultValue),
                                std::string(flag.usage));

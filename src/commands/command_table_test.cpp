@@ -15,7 +15,8 @@ TEST(CommandTable, EveryRowRunsItsOwnHandlerWithItsFlags) {
     return [&calls, &row](cli::Command& command, const cli::Args& args, const cli::Streams&) {
       std::string call(row.use.substr(0, row.use.find(' ')));
       for (const std::string& arg : args) call += " " + arg;
-      for (const FlagRow& flag : row.flags) call += " --" + std::string(flag.name) + "=" + command.flags().lookup(flag.name)->stringValue();
+      for (const FlagRow& flag : row.flags)
+        call += " --" + std::string(flag.name) + "=" + command.flags().lookup(flag.name)->stringValue();
       calls.push_back(call);
       return 7;
     };

@@ -3,10 +3,7 @@
 namespace commands {
 
 Context::Context(cli::Command& command, std::FILE* out, std::FILE* err, bool debug)
-    : command_(command),
-      out_(out),
-      err_(err),
-      widthMode_(text::widthModeFromEnvironment(kWidthOverrideVariable)) {
+    : command_(command), out_(out), err_(err), widthMode_(text::widthModeFromEnvironment(kWidthOverrideVariable)) {
   client.debug = debug;
   client.traceStream = out;
 }

@@ -10,10 +10,10 @@ TEST(IsDictionaryArg, Table) {
     const char* arg;
     bool item;
   } cases[] = {
-      {"@@VERSION@@=1.4", true},  {"@@VERSION@@=", true},      {"@@=1.4", true},
-      {"@@@=1.4", true},          {"@@URL@@=a=b", false},      {"@@VERSION@@", false},
-      {"@@VERSION=1.4", false},   {"VERSION@@=1.4", false},    {"@VERSION@=1.4", false},
-      {"=1.4", false},            {"@@VERSION@@ =1.4", false}, {"@@ K.x @@= v w", true},
+      {"@@VERSION@@=1.4", true}, {"@@VERSION@@=", true},      {"@@=1.4", true},
+      {"@@@=1.4", true},         {"@@URL@@=a=b", false},      {"@@VERSION@@", false},
+      {"@@VERSION=1.4", false},  {"VERSION@@=1.4", false},    {"@VERSION@=1.4", false},
+      {"=1.4", false},           {"@@VERSION@@ =1.4", false}, {"@@ K.x @@= v w", true},
   };
   for (const auto& c : cases) EXPECT_EQ(isDictionaryArg(c.arg), c.item) << c.arg;
 }
@@ -32,7 +32,11 @@ TEST(ParseArguments, Table) {
       {{"proj", "2.0", "SRV.INST.CONF"}, true, "proj", "2.0", "SRV.INST.CONF", {}},
       {{"proj", "SRV.INST.CONF", "@@K@@=v"}, true, "proj", "", "SRV.INST.CONF", {"@@K@@=v"}},
       {{"proj", "2.0", "SRV.INST.CONF", "@@K@@=v", "@@L@@="},
-       true, "proj", "2.0", "SRV.INST.CONF", {"@@K@@=v", "@@L@@="}},
+       true,
+       "proj",
+       "2.0",
+       "SRV.INST.CONF",
+       {"@@K@@=v", "@@L@@="}},
       {{"proj", "2.0", "@@K@@=v"}, true, "proj", "", "2.0", {"@@K@@=v"}},
       {{"proj", "SRV.INST.CONF", "extra"}, true, "proj", "SRV.INST.CONF", "extra", {}},
       {{"proj", "SRV.INST.CONF", "@@K@@=a=b"}, true, "proj", "SRV.INST.CONF", "@@K@@=a=b", {}},

@@ -22,8 +22,7 @@ void serverRow(const session::Server& server, Cells& cells) {
 int runListServers(Context& context, const cli::Args&) {
   context.print("\n");
   return runListing(context, "server/list", session::serverFeed,
-                    {"Display name", "Hostnames", "OS type & Version", "Enabled?"}, serverRow,
-                    messages::kNoServers);
+                    {"Display name", "Hostnames", "OS type & Version", "Enabled?"}, serverRow, messages::kNoServers);
 }
 
 }  // namespace commands

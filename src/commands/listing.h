@@ -41,8 +41,7 @@ inline void setCells(Cells& cells, std::initializer_list<std::string_view> texts
 template <class Item>
 int runListing(Context& context, std::string_view relUrl,
                std::unique_ptr<session::ListFeed> (*feedFor)(session::Each<Item>),
-               const std::vector<std::string>& header, void (*row)(const Item&, Cells&),
-               std::string_view notice) {
+               const std::vector<std::string>& header, void (*row)(const Item&, Cells&), std::string_view notice) {
   table::Table table = context.newTable();
   table.setRenderingAhead(true);  // the rows' thread renders while the reading goes on
   bool empty = true;
@@ -60,8 +59,7 @@ int runListing(Context& context, std::string_view relUrl,
     row(item, cells);
     rows.push(std::move(cells));
   });
-  auto answer =
-      requestOrReport(context, "GET", relUrl, {200}, [&](std::string_view piece) { feed->feed(piece); });
+  auto answer = requestOrReport(context, "GET", relUrl, {200}, [&](std::string_view piece) { feed->feed(piece); });
   if (!answer) return 1;
   if (!answer->streamed) feed->feed(answer->body);
   const base::Status failed = feed->finish();

@@ -25,8 +25,7 @@ std::string removeAll(std::string_view text, std::string_view piece) {
   std::string out;
   out.reserve(text.size());
   std::size_t from = 0;
-  for (std::size_t at; (at = text.find(piece, from)) != std::string_view::npos;
-       from = at + piece.size()) {
+  for (std::size_t at; (at = text.find(piece, from)) != std::string_view::npos; from = at + piece.size()) {
     out.append(text.substr(from, at - from));
   }
   out.append(text.substr(from));

@@ -46,8 +46,8 @@ std::optional<std::string> loginFileOrReport(const Context& context) {
   return std::move(path).value();
 }
 
-std::optional<session::CallResult> requestOrReport(Context& context, std::string_view method,
-                                                   std::string_view relUrl, std::initializer_list<int> accepted,
+std::optional<session::CallResult> requestOrReport(Context& context, std::string_view method, std::string_view relUrl,
+                                                   std::initializer_list<int> accepted,
                                                    const std::function<void(std::string_view)>& onPiece) {
   const std::optional<std::string> path = loginFileOrReport(context);
   if (!path) return std::nullopt;

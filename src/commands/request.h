@@ -31,8 +31,8 @@ std::optional<std::string> loginFileOrReport(const Context& context);
 // with an accepted status may be handed to it piece by piece as it arrives
 // instead of being kept; the result's `streamed` says whether it was. The
 // transfer still runs to its end, so that a broken one is reported as such.
-std::optional<session::CallResult> requestOrReport(Context& context, std::string_view method,
-                                                   std::string_view relUrl, std::initializer_list<int> accepted,
+std::optional<session::CallResult> requestOrReport(Context& context, std::string_view method, std::string_view relUrl,
+                                                   std::initializer_list<int> accepted,
                                                    const std::function<void(std::string_view)>& onPiece = {});
 
 // `name` as exactly one segment of a request path, escaped so that the server

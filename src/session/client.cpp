@@ -80,8 +80,7 @@ CallResult Client::call(std::string_view method, std::string_view relUrl, const 
   }
   trace("Response code", std::to_string(response.value().status));
   trace("Response body", body ? std::string_view(kMask) : response.value().body);
-  return CallResult{std::move(response.value().body), response.value().status, std::nullopt,
-                    response.value().streamed};
+  return CallResult{std::move(response.value().body), response.value().status, std::nullopt, response.value().streamed};
 }
 
 }  // namespace session

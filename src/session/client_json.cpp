@@ -42,8 +42,7 @@ base::Status readUser(const json::Value& value, std::optional<url::Userinfo>& us
     return std::nullopt;
   }
   if (value.type != json::Value::Type::Object) {
-    return base::Error{std::string("member \"User\": expected object, found ") +
-                       json::typeName(value.type)};
+    return base::Error{std::string("member \"User\": expected object, found ") + json::typeName(value.type)};
   }
   user = url::Userinfo{};
   return std::nullopt;
@@ -55,8 +54,7 @@ base::Status readUrl(const json::Value& value, std::optional<url::Url>& target) 
     return std::nullopt;
   }
   if (value.type != json::Value::Type::Object) {
-    return base::Error{std::string("member \"url\": expected object, found ") +
-                       json::typeName(value.type)};
+    return base::Error{std::string("member \"url\": expected object, found ") + json::typeName(value.type)};
   }
   if (!target) target.emplace();
   url::Url& u = *target;
@@ -78,13 +76,10 @@ base::Status readUrl(const json::Value& value, std::optional<url::Url>& target) 
 }  // namespace
 
 std::string compactJson(const Client& client, bool maskPassword) {
-  return json::writeCompact(
-      clientValue(client, maskPassword ? std::string(http::kMask) : client.password));
+  return json::writeCompact(clientValue(client, maskPassword ? std::string(http::kMask) : client.password));
 }
 
-std::string fileJson(const Client& client) {
-  return json::writeIndented(clientValue(client, ""));
-}
+std::string fileJson(const Client& client) { return json::writeIndented(clientValue(client, "")); }
 
 base::Status decodeClientJson(std::string_view content, Client& client) {
   auto value = json::parse(content);

@@ -33,8 +33,7 @@ TEST(ClientJson, FileFormIsTabIndentedWithoutPasswordOrFinalNewline) {
             "\t\"param1\": \"pxadmin\",\n"
             "\t\"param2\": \"\"\n"
             "}");
-  EXPECT_EQ(fileJson(Client{}),
-            "{\n\t\"url\": null,\n\t\"token\": \"\",\n\t\"param1\": \"\",\n\t\"param2\": \"\"\n}");
+  EXPECT_EQ(fileJson(Client{}), "{\n\t\"url\": null,\n\t\"token\": \"\",\n\t\"param1\": \"\",\n\t\"param2\": \"\"\n}");
 }
 
 TEST(ClientJson, CompactFormCarriesOrMasksThePassword) {

@@ -6,9 +6,8 @@ namespace session {
 namespace {
 
 const xml::Schema<PluginDataSet>& pluginDataSetSchema() {
-  static const auto schema = xml::Schema<PluginDataSet>()
-                                 .int16("id", &PluginDataSet::Id)
-                                 .text("pluginData", &PluginDataSet::PluginData);
+  static const auto schema =
+      xml::Schema<PluginDataSet>().int16("id", &PluginDataSet::Id).text("pluginData", &PluginDataSet::PluginData);
   return schema;
 }
 
@@ -17,18 +16,17 @@ const xml::Schema<Server>& serverSchema() {
                                      .int32("id", &EnvironmentProperties::Id)
                                      .text("key", &EnvironmentProperties::Key)
                                      .text("value", &EnvironmentProperties::Value);
-  static const auto schema =
-      xml::Schema<Server>()
-          .text("buildStore", &Server::BuildStore)
-          .text("displayname", &Server::Displayname)
-          .recordList("environmentProperties", &Server::EnvironmentProperties, properties)
-          .text("hostname", &Server::Hostname)
-          .textList("hostnames", &Server::Hostnames)
-          .int32("optlock", &Server::Optlock)
-          .record("pluginDataSet", &Server::PluginDataSet, pluginDataSetSchema())
-          .text("product", &Server::Product)
-          .boolean("serverEnabled", &Server::ServerEnabled)
-          .text("version", &Server::Version);
+  static const auto schema = xml::Schema<Server>()
+                                 .text("buildStore", &Server::BuildStore)
+                                 .text("displayname", &Server::Displayname)
+                                 .recordList("environmentProperties", &Server::EnvironmentProperties, properties)
+                                 .text("hostname", &Server::Hostname)
+                                 .textList("hostnames", &Server::Hostnames)
+                                 .int32("optlock", &Server::Optlock)
+                                 .record("pluginDataSet", &Server::PluginDataSet, pluginDataSetSchema())
+                                 .text("product", &Server::Product)
+                                 .boolean("serverEnabled", &Server::ServerEnabled)
+                                 .text("version", &Server::Version);
   return schema;
 }
 
@@ -42,17 +40,16 @@ const xml::Schema<Project>& projectSchema() {
                                 .int32("optlock", &Owner::Optlock)
                                 .boolean("sourceType", &Owner::SourceType)
                                 .text("username", &Owner::Username);
-  static const auto schema =
-      xml::Schema<Project>()
-          .text("createDate", &Project::CreateDate)
-          .text("description", &Project::Description)
-          .boolean("enabled", &Project::Enabled)
-          .text("logDirectory", &Project::LogDirectory)
-          .text("name", &Project::Name)
-          .int32("optlock", &Project::Optlock)
-          .text("orchestrationFileName", &Project::OrchestrationFileName)
-          .record("owner", &Project::Owner, owner)
-          .record("pluginDataSet", &Project::PluginDataSet, pluginDataSetSchema());
+  static const auto schema = xml::Schema<Project>()
+                                 .text("createDate", &Project::CreateDate)
+                                 .text("description", &Project::Description)
+                                 .boolean("enabled", &Project::Enabled)
+                                 .text("logDirectory", &Project::LogDirectory)
+                                 .text("name", &Project::Name)
+                                 .int32("optlock", &Project::Optlock)
+                                 .text("orchestrationFileName", &Project::OrchestrationFileName)
+                                 .record("owner", &Project::Owner, owner)
+                                 .record("pluginDataSet", &Project::PluginDataSet, pluginDataSetSchema());
   return schema;
 }
 
@@ -70,21 +67,19 @@ const xml::Schema<Environment>& environmentSchema() {
   static const auto envType = xml::Schema<EnvType>()
                                   .textAttribute("live", &EnvType::Live)
                                   .textAttribute("name", &EnvType::Name)
-                                  .text("configurationApprovalGroup",
-                                        &EnvType::ConfigurationApprovalGroup);
-  static const auto schema =
-      xml::Schema<Environment>()
-          .record("envType", &Environment::EnvType, envType)
-          .text("envTypeName", &Environment::EnvTypeName)
-          .boolean("environmentEnabled", &Environment::EnvironmentEnabled)
-          .text("hostname", &Environment::Hostname)
-          .int32("id", &Environment::Id)
-          .text("name", &Environment::Name)
-          .int32("optlock", &Environment::Optlock)
-          .text("owner", &Environment::Owner)
-          .text("serverDisplayName", &Environment::ServerDisplayName)
-          .text("snapshotsPath", &Environment::SnapshotsPath)
-          .boolean("validated", &Environment::Validated);
+                                  .text("configurationApprovalGroup", &EnvType::ConfigurationApprovalGroup);
+  static const auto schema = xml::Schema<Environment>()
+                                 .record("envType", &Environment::EnvType, envType)
+                                 .text("envTypeName", &Environment::EnvTypeName)
+                                 .boolean("environmentEnabled", &Environment::EnvironmentEnabled)
+                                 .text("hostname", &Environment::Hostname)
+                                 .int32("id", &Environment::Id)
+                                 .text("name", &Environment::Name)
+                                 .int32("optlock", &Environment::Optlock)
+                                 .text("owner", &Environment::Owner)
+                                 .text("serverDisplayName", &Environment::ServerDisplayName)
+                                 .text("snapshotsPath", &Environment::SnapshotsPath)
+                                 .boolean("validated", &Environment::Validated);
   return schema;
 }
 

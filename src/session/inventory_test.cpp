@@ -45,8 +45,7 @@ TEST(Inventory, MalformedValueInAnyFieldFailsTheWholeDocument) {
       {"<s><Server><pluginDataSet><id>40000</id></pluginDataSet></Server></s>",
        "parsing integer \"40000\": value out of range"},
       {"<s><Server><optlock> </optlock></Server></s>", "parsing integer \"\": invalid syntax"},
-      {"<s><Server><serverEnabled> yes </serverEnabled></Server></s>",
-       "parsing boolean \"yes\": invalid syntax"},
+      {"<s><Server><serverEnabled> yes </serverEnabled></Server></s>", "parsing boolean \"yes\": invalid syntax"},
       {"", "EOF"},
       // Stray text before the list is passed over, lines still counted.
       {"only text", "EOF"},
@@ -62,11 +61,11 @@ TEST(Inventory, MalformedValueInAnyFieldFailsTheWholeDocument) {
 
 TEST(Inventory, ProjectsJobPlansAndEnvironments) {
   Projects projects;
-  ASSERT_FALSE(decodeProjects(
-      "<Projects><Project><name>shop</name><description>Web shop</description><owner>"
-      "<username>ann</username><enabled>1</enabled></owner><owner><email>a@x</email></owner>"
-      "</Project></Projects>",
-      projects));
+  ASSERT_FALSE(
+      decodeProjects("<Projects><Project><name>shop</name><description>Web shop</description><owner>"
+                     "<username>ann</username><enabled>1</enabled></owner><owner><email>a@x</email></owner>"
+                     "</Project></Projects>",
+                     projects));
   ASSERT_EQ(projects.Project.size(), 1u);
   ASSERT_TRUE(projects.Project[0].Owner);
   EXPECT_EQ(projects.Project[0].Owner->Username, "ann");
@@ -78,12 +77,12 @@ TEST(Inventory, ProjectsJobPlansAndEnvironments) {
   EXPECT_EQ(status->message, "parsing integer \"2147483648\": value out of range");
 
   Environments envs;
-  ASSERT_FALSE(decodeEnvironments(
-      "<Environments><environment><name>app</name><envType live=\"yes\" name=\"PROD\">"
-      "<configurationApprovalGroup>ops</configurationApprovalGroup></envType></environment>"
-      "<Environment><name>skipped</name></Environment><environment><name>bare</name>"
-      "</environment></Environments>",
-      envs));
+  ASSERT_FALSE(
+      decodeEnvironments("<Environments><environment><name>app</name><envType live=\"yes\" name=\"PROD\">"
+                         "<configurationApprovalGroup>ops</configurationApprovalGroup></envType></environment>"
+                         "<Environment><name>skipped</name></Environment><environment><name>bare</name>"
+                         "</environment></Environments>",
+                         envs));
   ASSERT_EQ(envs.Environment.size(), 2u);
   ASSERT_TRUE(envs.Environment[0].EnvType);
   EXPECT_EQ(envs.Environment[0].EnvType->Live, "yes");

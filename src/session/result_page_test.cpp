@@ -11,7 +11,8 @@ std::string page(const std::string& report) {
          "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
          "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>"
          "<div><div><ul><li><span>decoy</span><span>x</span></li></ul></div></div>"
-         "<div>" + report + "</div></body></html>";
+         "<div>" +
+         report + "</div></body></html>";
 }
 
 base::Result<std::vector<Item>> items(const std::string& body) {
