@@ -142,6 +142,31 @@ int onProgress(void* watchPointer, curl_off_t, curl_off_t, curl_off_t, curl_off_
   return 1;
 }
 
+// libcurl sends a request again, on a new connection, when the kept
+// connection it went out on closed before any byte of the answer came. The
+// server may have acted on it all the same, so only a request that is safe
+// to repeat goes out a second time, and no request a third: libcurl asks
+// before each send, and a send beyond the allowance is stopped before it
+// leaves.
+struct SendAllowance {
+  int left;
+  bool refused = false;
+};
+
+bool safeToRepeat(std::string_view method) {
+  return method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE";
+}
+
+int onPrerequest(void* allowancePointer, char*, char*, int, int) {
+  auto& allowance = *static_cast<SendAllowance*>(allowancePointer);
+  if (allowance.left == 0) {
+    allowance.refused = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  --allowance.left;
+  return CURL_PREREQFUNC_OK;
+}
+
 // The URL libcurl receives: no user information (libcurl would send it as
 // basic authentication) and no fragment.
 std::string wireUrl(const url::Url& u) {
@@ -194,6 +219,9 @@ class Options {
   }
   void progress(curl_xferinfo_callback fn) {
     keep(CURLOPT_XFERINFOFUNCTION, api_.easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, fn));
+  }
+  void prerequest(curl_prereq_callback fn) {
+    keep(CURLOPT_PREREQFUNCTION, api_.easy_setopt(handle_, CURLOPT_PREREQFUNCTION, fn));
   }
 
   base::Status status() const { return failure_; }
@@ -276,6 +304,7 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   Sink sink{api_, handle_, request.stream, {}};
   HeaderSink headerSink;
   HandshakeWatch watch{api_, handle_, std::nullopt, false};
+  SendAllowance allowance{safeToRepeat(request.method) ? 2 : 1};
   const std::string proxy = proxyFor(request.url, env);
   // libcurl knows "localhost" and the names below it as this machine, but
   // not when written with a final dot; it connects to the name without it.
@@ -328,6 +357,8 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   set.number(CURLOPT_NOPROGRESS, 0L);
   set.progress(&onProgress);
   set.pointer(CURLOPT_XFERINFODATA, &watch);
+  set.prerequest(&onPrerequest);
+  set.pointer(CURLOPT_PREREQDATA, &allowance);
   if (auto failed = set.status()) return *failed;
 
   CURLcode code = api_->easy_perform(handle_);
@@ -335,6 +366,9 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
     // The status code of a failed transfer is not trusted.
     if (watch.expired) return base::Error{"TLS handshake timeout"};
     if (sink.full) return base::Error{"response body does not fit in memory"};
+    if (allowance.refused) {
+      return base::Error{"kept connection closed before an answer came; the request is not sent again"};
+    }
     if (headerSink.failure) return *headerSink.failure;
     // libcurl keeps a header line in a buffer of bounded size and reports a
     // longer one as a failed allocation.
