@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -255,6 +256,68 @@ class DroppingServer {
   std::thread thread_;
   mutable std::mutex mutex_;
   std::vector<std::pair<int, std::string>> requests_;
+};
+
+// Passes its first connection on to a server on `targetPort` until told to
+// drop it: the client's next bytes then close it unanswered. Every later
+// connection is taken and left silent, as by a server that never completes
+// a TLS handshake.
+class DroppingRelay {
+ public:
+  explicit DroppingRelay(int targetPort) : target_(targetPort) {
+    listener_ = loopbackListener(port_);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~DroppingRelay() {
+    stopping_ = true;
+    shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    close(listener_);
+    for (int fd : held_) close(fd);
+  }
+
+  int port() const { return port_; }
+  void dropOnNextRequest() { drop_ = true; }
+
+ private:
+  void serve() {
+    int client = accept(listener_, nullptr, nullptr);
+    if (client < 0) return;
+    int upstream = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(target_));
+    if (connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) pump(client, upstream);
+    close(client);
+    close(upstream);
+    for (;;) {
+      int connection = accept(listener_, nullptr, nullptr);
+      if (connection < 0) return;
+      held_.push_back(connection);
+    }
+  }
+  void pump(int client, int upstream) {
+    pollfd ends[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
+    char buffer[65536];
+    while (!stopping_) {
+      if (poll(ends, 2, 50) < 0) return;
+      for (int from = 0; from < 2; ++from) {
+        if (ends[from].revents == 0) continue;
+        if (from == 0 && drop_) return;
+        ssize_t got = recv(ends[from].fd, buffer, sizeof buffer, 0);
+        if (got <= 0) return;
+        ::send(ends[1 - from].fd, buffer, static_cast<std::size_t>(got), MSG_NOSIGNAL);
+      }
+    }
+  }
+
+  int target_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false}, drop_{false};
+  std::vector<int> held_;
+  std::thread thread_;
 };
 
 Request makeRequest(const std::string& method, const std::string& address,
@@ -906,6 +969,25 @@ TEST(SessionTest, UnansweredRequestOnKeptConnection) {
     }
     EXPECT_EQ(server.requests(), c.received);
   }
+}
+
+// A GET sent again after its kept connection closed unanswered meets a new
+// connection whose TLS handshake never ends: the handshake limit holds for
+// that connection too.
+TEST(SessionTest, HandshakeLimitHoldsOnTheNewConnection) {
+  ScopedEnvironment env({{"SSL_CERT_FILE", testCertificate().cert}, {"SSL_CERT_DIR", ""}});
+  TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); },
+                    "127.0.0.1", Tls::kOn);
+  DroppingRelay relay(server.port());
+  const std::string base = "https://127.0.0.1:" + std::to_string(relay.port());
+  Session session;
+  auto first = session.send(makeRequest("GET", base + "/first"));
+  ASSERT_TRUE(first) << errorOf(first);
+  relay.dropOnNextRequest();
+  const auto start = std::chrono::steady_clock::now();
+  auto second = session.send(makeRequest("GET", base + "/second"));
+  EXPECT_EQ(errorOf(second), "Get \"" + base + "/second\": TLS handshake timeout");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace
