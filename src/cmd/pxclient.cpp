@@ -82,7 +82,7 @@ CallResult PXClient::call(std::string_view method, std::string_view relUrl,
   trace("Request header", traceHeaders(request.headers));
   trace("Authentication token", kMask);
 
-  auto response = client(request);
+  auto response = client.send(request);
   if (!response) {
     // The client's text shows any password of the URL masked.
     trace("Request error", response.error().message);

@@ -8,15 +8,13 @@
 
 #include "base/result.h"
 #include "http/request.h"
+#include "http/session.h"
 #include "url/url.h"
 
 namespace cmd {
 
 // Printed in place of the token, the "Authorization" value and passwords.
 inline constexpr std::string_view kMask = "********";
-
-// Sends one HTTP exchange.
-using HttpClient = base::Result<http::Response> (*)(const http::Request&);
 
 // What `call` gives: on failure an empty body, status -1 and the error.
 struct CallResult {
@@ -27,7 +25,7 @@ struct CallResult {
 };
 
 struct PXClient {
-  HttpClient client = &http::send;
+  mutable http::Session client;  // keeps the run's connections open between calls
   std::optional<url::Url> BaseUrl;
   std::string AuthToken;
   std::string Username;
