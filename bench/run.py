@@ -20,6 +20,9 @@ build say, with everything else from DIR):
             combining text, linear growth, and the 150,000-word cell (goal: well under a second);
             seven rounds, one process each, with memory kept between passes: the table's own
             work, without the cost of fresh pages.
+  login     px login through a relay that delays every piece of data 20 ms each way, over
+            HTTP and over TLS, against curl making the same two requests in one invocation
+            (bench/login_bench.py); goals: within 1.1x of curl, one connection per login.
 
 Times are medians of many runs taken in turn (px, reference, px, reference, ...), so that the
 load of a shared machine falls on both sides alike.
@@ -39,8 +42,9 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "bench"))
 import listing_bench  # noqa: E402  (the listing road, shared with its own command)
+import login_bench  # noqa: E402  (the delayed link, shared with its own command)
 
-PARTS = ("startup", "session", "listing", "table")
+PARTS = ("startup", "session", "listing", "table", "login")
 
 
 class Figures:
@@ -214,6 +218,18 @@ def measure_table(build_dir, quick, figures):
     figures.add("table", "one cell of 150,000 words", ms(cell), "", "", "< 0.25 s", cell < 0.25)
 
 
+def measure_login(build_dir, px, quick, figures):
+    runs, delay = (7 if quick else 25), 0.020
+    with tempfile.TemporaryDirectory(prefix="px-bench-login-") as tmp:
+        results = login_bench.measure(px, build_dir / "px-sandbox", runs, delay, pathlib.Path(tmp))
+    for scheme, r in results.items():
+        ratio = r["px"] / r["curl"]
+        figures.add("login", f"px login, {scheme}, 20 ms each way", ms(r["px"]), ms(r["curl"]) + " (curl)",
+                    f"{ratio:.2f}", "<= 1.1x curl", ratio <= 1.1)
+        figures.add("login", f"connections per login, {scheme}", str(r["px connections"]),
+                    f"{r['curl connections']} (curl)", "", "1", r["px connections"] == 1)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build-bench"), help="build folder (made if needed)")
@@ -242,6 +258,8 @@ def main():
         measure_listing(build_dir, px, sizes, listing_runs, figures)
     if "table" not in skip:
         measure_table(build_dir, args.quick, figures)
+    if "login" not in skip:
+        measure_login(build_dir, px, args.quick, figures)
     print()
     print(f"px benchmarks of {px}, {time.strftime('%Y-%m-%d %H:%M')}, load average "
           f"{' '.join(f'{x:.2f}' for x in os.getloadavg())}, {os.cpu_count()} cores")

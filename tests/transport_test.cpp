@@ -1,10 +1,15 @@
 // px against servers whose answers must not be trusted: a redirect that
 // would carry the password to another host, an answer whose header block
-// the connection cuts off.
+// the connection cuts off; and the connections a run opens.
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,22 @@ class Transport : public testing::Test {
  protected:
   std::string loginFile() const { return home_.path() + "/.plexaro"; }
 
+  // A self-signed certificate for 127.0.0.1 and its key, in the home
+  // directory: {certificate, key}.
+  std::pair<std::string, std::string> makeCertificate() const {
+    const std::string cert = home_.path() + "/cert.pem";
+    const std::string key = home_.path() + "/key.pem";
+    testsupport::ProcessOptions options;
+    options.env = testsupport::baseEnvironment(home_.path());
+    ProcessResult made = testsupport::runProcess(
+        {"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+         "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+         "subjectAltName=IP:127.0.0.1"},
+        options);
+    EXPECT_EQ(made.status, 0) << made.err;
+    return {cert, key};
+  }
+
   testsupport::TempDir home_;
 };
 
@@ -32,16 +53,8 @@ class Transport : public testing::Test {
 // http on 127.0.0.2: the password never reaches that host and no session is
 // saved.
 TEST_F(Transport, PasswordNeverFollowsARedirectToAnotherHost) {
-  const std::string cert = home_.path() + "/cert.pem";
-  const std::string key = home_.path() + "/key.pem";
-  testsupport::ProcessOptions options;
-  options.env = testsupport::baseEnvironment(home_.path());
-  ProcessResult made = testsupport::runProcess(
-      {"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-       "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-       "subjectAltName=IP:127.0.0.1"},
-      options);
-  ASSERT_EQ(made.status, 0) << made.err;
+  const auto [cert, key] = makeCertificate();
+  ASSERT_FALSE(HasFailure());
 
   httplib::Server other;
   int otherRequests = 0;
@@ -105,6 +118,96 @@ TEST_F(Transport, CutOffHeaderBlockIsAFailedRequest) {
   EXPECT_EQ(list.status, 1);
   EXPECT_EQ(list.out, "\nUnable to connect to server '" + serverText + "'.\nGet \"" + serverText +
                           "/ws/server/list\": connection closed before the end of the response header\n\n");
+}
+
+// A login's two requests (token, then check) go out on one connection to a
+// server that keeps it open, over http and over https.
+TEST_F(Transport, LoginUsesOneConnection) {
+  const auto [cert, key] = makeCertificate();
+  ASSERT_FALSE(HasFailure());
+  for (bool tls : {false, true}) {
+    SCOPED_TRACE(tls ? "https" : "http");
+    std::unique_ptr<httplib::Server> server;
+    if (tls) {
+      server = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
+    } else {
+      server = std::make_unique<httplib::Server>();
+    }
+    std::mutex mutex;
+    std::vector<std::string> requests;
+    std::set<int> clientPorts;
+    auto record = [&](const httplib::Request& req) {
+      std::lock_guard<std::mutex> lock(mutex);
+      requests.push_back(req.method + " " + req.path);
+      clientPorts.insert(req.remote_port);
+    };
+    server->Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_content("tok-51e", "text/plain");
+    });
+    server->Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_content("<Groups/>", "application/xml");
+    });
+    const int port = server->bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&] { server->listen_after_bind(); });
+
+    ProcessResult r = testsupport::runPxWith(
+        {.home = home_.path(),
+         .args = {"login", "--url", std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port) +
+                                        "/Halvorin",
+                  "--username", "admin", "--password", kPassword},
+         .env = {{"SSL_CERT_FILE", cert}, {"SSL_CERT_DIR", std::nullopt}}});
+    server->stop();
+    thread.join();
+
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(requests, (std::vector<std::string>{"POST /Halvorin/ws/user/create/token",
+                                                  "GET /Halvorin/ws/group/list"}));
+    EXPECT_EQ(clientPorts.size(), 1u);
+  }
+}
+
+// A login against a server that closes the connection after each answer,
+// or that closes the kept connection unanswered when the check comes on it,
+// still succeeds: the check goes out on a new connection.
+TEST_F(Transport, LoginOutlivesAClosedConnection) {
+  struct Case {
+    const char* name;
+    bool dropKept;  // the token's connection is kept, then closed unanswered
+    int connections;
+    int checks;  // check requests received
+  };
+  const Case cases[] = {
+      {"closed after each answer", false, 2, 1},
+      {"kept, then closed unanswered", true, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> tokens{0}, checks{0};
+    testsupport::RawServer server([&](int fd, const std::string& request) {
+      if (request.rfind("GET ", 0) == 0) {
+        ++checks;
+        sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n<Groups/>");
+        return AfterScript::kClose;
+      }
+      ++tokens;
+      sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\ntok-51e");
+      if (c.dropKept && testsupport::readRequest(fd).rfind("GET ", 0) == 0) ++checks;
+      return AfterScript::kClose;
+    });
+    ASSERT_TRUE(server.start());
+
+    ProcessResult r = testsupport::runPxWith(
+        {.home = home_.path(),
+         .args = {"login", "--url", server.url("/Halvorin"), "--username", "admin", "--password", kPassword}});
+
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(tokens, 1);
+    EXPECT_EQ(checks, c.checks);
+    EXPECT_EQ(server.connections(), c.connections);
+  }
 }
 
 }  // namespace

@@ -63,7 +63,10 @@ base::Result<const CurlApi*> curlApi() {
   // once, on the first request (a function-local static is initialised
   // thread-safely), and never changes afterwards. A failed load is kept too,
   // so every later request reports the same reason without retrying.
-  static const base::Result<CurlApi> loaded = load();
+  // It is never destroyed: a handle that lives to the end of the process
+  // (the session of a run) still calls through it while objects with static
+  // storage go.
+  static const base::Result<CurlApi>& loaded = *new base::Result<CurlApi>(load());
   if (!loaded) return loaded.error();
   return &loaded.value();
 }

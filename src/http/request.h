@@ -40,10 +40,12 @@ struct Response {
   bool streamed = false;  // the body went to the request's stream
 };
 
-// One exchange, redirects followed. On failure the error text is: the method
-// with only its first letter in capitals ("Get", "Put"), a space, the URL in
-// double quotes (the URL of the request that failed, with any password of its
-// user information replaced by the mask), ": " and a readable reason.
+// One exchange, redirects followed, on connections of its own (a Session,
+// session.h, keeps them for the exchanges after it). On failure the error
+// text is: the method with only its first letter in capitals ("Get", "Put"),
+// a space, the URL in double quotes (the URL of the request that failed, with
+// any password of its user information replaced by the mask), ": " and a
+// readable reason.
 base::Result<Response> send(const Request& request);
 
 }  // namespace http

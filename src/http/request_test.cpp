@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "http/session.h"
 #include "url/escape.h"
 
 namespace http {
@@ -33,6 +36,7 @@ using ::testing::Not;
 struct Seen {
   std::string method, target, body;
   httplib::Headers headers;
+  int clientPort = 0;  // tells the connections apart
 
   bool has(const std::string& name) const { return headers.count(name) > 0; }
   std::string header(const std::string& name) const {
@@ -83,7 +87,7 @@ class TestServer {
     auto record = [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        seen_.push_back({req.method, req.target, req.body, req.headers});
+        seen_.push_back({req.method, req.target, req.body, req.headers, req.remote_port});
       }
       handler_(req, res);
     };
@@ -119,21 +123,46 @@ class TestServer {
   std::vector<Seen> seen_;
 };
 
+// A listening socket on 127.0.0.1 and a port of its own.
+int loopbackListener(int& port) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(listen(listener, 8), 0);
+  EXPECT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  port = ntohs(address.sin_port);
+  return listener;
+}
+
+// The head up to the empty line, then as many bytes as Content-Length says.
+std::string readRawRequest(int connection) {
+  std::string data;
+  char buffer[65536];
+  std::size_t wanted = std::string::npos;
+  while (wanted == std::string::npos || data.size() < wanted) {
+    ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    data.append(buffer, static_cast<std::size_t>(got));
+    std::size_t end = data.find("\r\n\r\n");
+    if (wanted == std::string::npos && end != std::string::npos) {
+      std::size_t at = data.find("\r\nContent-Length: ");
+      std::size_t bodySize = at < end ? std::stoul(data.substr(at + 18)) : 0;
+      wanted = end + 4 + bodySize;
+    }
+  }
+  return data;
+}
+
 // A server that reads each connection's one request as raw bytes and
 // answers it with a fixed response; it shows what a parsing server would
 // hide (a GET body, an empty header, the exact request line).
 class RawServer {
  public:
   explicit RawServer(std::string response) : response_(std::move(response)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(listen(listener_, 8), 0);
-    EXPECT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    port_ = ntohs(address.sin_port);
+    listener_ = loopbackListener(port_);
     thread_ = std::thread([this] { serve(); });
   }
   ~RawServer() {
@@ -147,47 +176,148 @@ class RawServer {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
   }
+  // Connections answered and closed so far.
+  int closed() const { return closed_; }
 
  private:
   void serve() {
     for (;;) {
       int connection = accept(listener_, nullptr, nullptr);
       if (connection < 0) return;
-      std::string request = readRequest(connection);
+      std::string request = readRawRequest(connection);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
       }
       ::send(connection, response_.data(), response_.size(), MSG_NOSIGNAL);
       close(connection);
+      ++closed_;
     }
-  }
-
-  // The head up to the empty line, then as many bytes as Content-Length says.
-  static std::string readRequest(int connection) {
-    std::string data;
-    char buffer[65536];
-    std::size_t wanted = std::string::npos;
-    while (wanted == std::string::npos || data.size() < wanted) {
-      ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      data.append(buffer, static_cast<std::size_t>(got));
-      std::size_t end = data.find("\r\n\r\n");
-      if (wanted == std::string::npos && end != std::string::npos) {
-        std::size_t at = data.find("\r\nContent-Length: ");
-        std::size_t bodySize = at < end ? std::stoul(data.substr(at + 18)) : 0;
-        wanted = end + 4 + bodySize;
-      }
-    }
-    return data;
   }
 
   std::string response_;
+  std::atomic<int> closed_{0};
   int listener_ = -1;
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
+};
+
+// A server that answers the first request of its first connection and keeps
+// that connection open, then closes it unanswered when the next request
+// comes on it, as a server whose idle time ran out just as the request was
+// on its way. Every later connection gets one answer, "again", and is closed.
+class DroppingServer {
+ public:
+  DroppingServer() {
+    listener_ = loopbackListener(port_);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~DroppingServer() {
+    shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    close(listener_);
+  }
+
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // The request line of each request received, and the connection it came on
+  // (a connection that brought no request is left out).
+  std::vector<std::pair<int, std::string>> requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  void serve() {
+    for (int index = 0;; ++index) {
+      int connection = accept(listener_, nullptr, nullptr);
+      if (connection < 0) return;
+      record(index, readRawRequest(connection));
+      if (index == 0) {
+        answer(connection, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst");
+        record(index, readRawRequest(connection));
+      } else {
+        answer(connection, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nagain");
+      }
+      close(connection);
+    }
+  }
+  static void answer(int connection, std::string_view bytes) {
+    ::send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  }
+  void record(int index, const std::string& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!request.empty()) requests_.emplace_back(index, request.substr(0, request.find("\r\n")));
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::vector<std::pair<int, std::string>> requests_;
+};
+
+// Passes its first connection on to a server on `targetPort` until told to
+// drop it: the client's next bytes then close it unanswered. Every later
+// connection is taken and left silent, as by a server that never completes
+// a TLS handshake.
+class DroppingRelay {
+ public:
+  explicit DroppingRelay(int targetPort) : target_(targetPort) {
+    listener_ = loopbackListener(port_);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~DroppingRelay() {
+    stopping_ = true;
+    shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    close(listener_);
+    for (int fd : held_) close(fd);
+  }
+
+  int port() const { return port_; }
+  void dropOnNextRequest() { drop_ = true; }
+
+ private:
+  void serve() {
+    int client = accept(listener_, nullptr, nullptr);
+    if (client < 0) return;
+    int upstream = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(target_));
+    if (connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) pump(client, upstream);
+    close(client);
+    close(upstream);
+    for (;;) {
+      int connection = accept(listener_, nullptr, nullptr);
+      if (connection < 0) return;
+      held_.push_back(connection);
+    }
+  }
+  void pump(int client, int upstream) {
+    pollfd ends[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
+    char buffer[65536];
+    while (!stopping_) {
+      if (poll(ends, 2, 50) < 0) return;
+      for (int from = 0; from < 2; ++from) {
+        if (ends[from].revents == 0) continue;
+        if (from == 0 && drop_) return;
+        ssize_t got = recv(ends[from].fd, buffer, sizeof buffer, 0);
+        if (got <= 0) return;
+        ::send(ends[1 - from].fd, buffer, static_cast<std::size_t>(got), MSG_NOSIGNAL);
+      }
+    }
+  }
+
+  int target_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false}, drop_{false};
+  std::vector<int> held_;
+  std::thread thread_;
 };
 
 Request makeRequest(const std::string& method, const std::string& address,
@@ -758,6 +888,106 @@ TEST(SendTest, CertificateFileReplacesTheStore) {
   auto result = send(makeRequest("GET", "https://127.0.0.1:" + std::to_string(server.port()) + "/"));
   ASSERT_FALSE(result);
   EXPECT_THAT(result.error().message, HasSubstr("/nonexistent/px-ca.pem"));
+}
+
+// The exchanges of one session go out on one connection per server, over
+// http and https, redirects included; a server that closes its connection
+// after an answer gets a new one for the next request.
+TEST(SessionTest, RequestsShareTheConnection) {
+  ScopedEnvironment env({{"SSL_CERT_FILE", testCertificate().cert}, {"SSL_CERT_DIR", ""}});
+  for (Tls tls : {Tls::kOff, Tls::kOn}) {
+    TestServer server(
+        [](const httplib::Request& req, httplib::Response& res) {
+          if (req.path == "/moved") {
+            res.status = 307;
+            res.set_header("Location", "/landed");
+            return;
+          }
+          res.set_content("ok " + req.path, "text/plain");
+        },
+        "127.0.0.1", tls);
+    SCOPED_TRACE(server.base());
+    Session session;
+    // The test server leaves the body of a GET unread, so the GET has none.
+    for (const auto& [method, body] : {std::pair{"POST", "null"}, std::pair{"GET", ""}}) {
+      auto result = session.send(makeRequest(method, server.base() + "/moved", {}, body));
+      ASSERT_TRUE(result) << method << ": " << errorOf(result);
+      EXPECT_EQ(result.value().body, "ok /landed") << method;
+    }
+    auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 4u);
+    for (const Seen& s : seen) EXPECT_EQ(s.clientPort, seen[0].clientPort) << s.method << " " << s.target;
+  }
+}
+
+// A POST after a server closed the connection it answered on goes out once,
+// on a new connection.
+TEST(SessionTest, ClosedConnectionIsReplaced) {
+  RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  Session session;
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+  int sent = 0;
+  for (const char* method : {"GET", "POST", "POST"}) {
+    // The server has closed the connection of the previous answer.
+    while (server.closed() < sent) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto result = session.send(makeRequest(method, base + "/", {}, "null"));
+    ASSERT_TRUE(result) << method << ": " << errorOf(result);
+    EXPECT_EQ(result.value().body, "ok");
+    ++sent;
+  }
+  EXPECT_EQ(server.requests().size(), 3u);
+}
+
+// A kept connection that the server closes unanswered when the next request
+// comes: a GET goes out once more on a new connection; a request that is not
+// safe to repeat is not sent again and fails.
+TEST(SessionTest, UnansweredRequestOnKeptConnection) {
+  struct Case {
+    const char* method;
+    std::vector<std::pair<int, std::string>> received;  // connection, request line
+    std::string error;                                  // after the method word; "" when answered
+  };
+  const std::string notAgain = "kept connection closed before an answer came; the request is not sent again";
+  const Case cases[] = {
+      {"GET", {{0, "GET /first HTTP/1.1"}, {0, "GET /second HTTP/1.1"}, {1, "GET /second HTTP/1.1"}}, ""},
+      {"POST", {{0, "GET /first HTTP/1.1"}, {0, "POST /second HTTP/1.1"}}, notAgain},
+      {"PUT", {{0, "GET /first HTTP/1.1"}, {0, "PUT /second HTTP/1.1"}}, notAgain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    DroppingServer server;
+    Session session;
+    auto first = session.send(makeRequest("GET", server.base() + "/first"));
+    ASSERT_TRUE(first) << errorOf(first);
+    EXPECT_EQ(first.value().body, "first");
+    auto second = session.send(makeRequest(c.method, server.base() + "/second", {}, "null"));
+    if (c.error.empty()) {
+      ASSERT_TRUE(second) << errorOf(second);
+      EXPECT_EQ(second.value().body, "again");
+    } else {
+      EXPECT_THAT(errorOf(second), MatchesRegex("[A-Z][a-z]+ \"" + server.base() + "/second\": " + c.error));
+    }
+    EXPECT_EQ(server.requests(), c.received);
+  }
+}
+
+// A GET sent again after its kept connection closed unanswered meets a new
+// connection whose TLS handshake never ends: the handshake limit holds for
+// that connection too.
+TEST(SessionTest, HandshakeLimitHoldsOnTheNewConnection) {
+  ScopedEnvironment env({{"SSL_CERT_FILE", testCertificate().cert}, {"SSL_CERT_DIR", ""}});
+  TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); },
+                    "127.0.0.1", Tls::kOn);
+  DroppingRelay relay(server.port());
+  const std::string base = "https://127.0.0.1:" + std::to_string(relay.port());
+  Session session;
+  auto first = session.send(makeRequest("GET", base + "/first"));
+  ASSERT_TRUE(first) << errorOf(first);
+  relay.dropOnNextRequest();
+  const auto start = std::chrono::steady_clock::now();
+  auto second = session.send(makeRequest("GET", base + "/second"));
+  EXPECT_EQ(errorOf(second), "Get \"" + base + "/second\": TLS handshake timeout");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "base/ascii.h"
@@ -117,32 +116,60 @@ size_t onBody(char* data, size_t size, size_t count, void* sinkPointer) {
   return size * count;
 }
 
-// Bounds the TLS handshake. libcurl calls this about once a second while it
-// waits. Once the TCP connection stands (a local port is known) and the
-// transfer has not yet reached "pre-transfer" (connection fully set up,
-// handshake included; set at once on plain http and on reused connections),
-// a clock runs; after kHandshakeLimit the transfer is aborted. After
-// pre-transfer there is no limit: an answer may take as long as it takes.
-struct HandshakeWatch {
+// Watches the connections of one transfer. libcurl asks before each send of
+// the request (the connection then stands, handshake included) and reports
+// progress about once a second while it waits.
+//
+// The TLS handshake is bounded: once a new connection's TCP part stands (a
+// local port is known that the request has not yet gone out on), a clock
+// runs; after kHandshakeLimit the transfer is aborted. On plain http and on a
+// kept connection the request goes out at once. After that there is no
+// limit: an answer may take as long as it takes.
+//
+// libcurl sends the request again, on a new connection, when the kept
+// connection it went out on closed before any byte of the answer came. The
+// server may have acted on it all the same, so only a request that is safe
+// to repeat goes out a second time, and no request a third: a send beyond
+// the allowance is stopped before it leaves.
+struct ConnectionWatch {
   const CurlApi* api;
   CURL* handle;
-  std::optional<Clock::time_point> connectedAt;
-  bool expired = false;
+  int sendsLeft;          // 2 for a request that is safe to repeat, else 1
+  long sentOnPort = 0;    // local port of the connection the request last went out on
+  long settingUpPort = 0;  // local port of the connection whose handshake is timed
+  Clock::time_point connectedAt{};
+  bool expired = false;  // a handshake took too long
+  bool refused = false;  // a send beyond the allowance was stopped
 };
 
+bool safeToRepeat(std::string_view method) {
+  return method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE";
+}
+
 int onProgress(void* watchPointer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto& watch = *static_cast<HandshakeWatch*>(watchPointer);
-  curl_off_t preTransfer = 0;
+  auto& watch = *static_cast<ConnectionWatch*>(watchPointer);
   long localPort = 0;
-  watch.api->easy_getinfo(watch.handle, CURLINFO_PRETRANSFER_TIME_T, &preTransfer);
-  if (preTransfer > 0) return 0;
   watch.api->easy_getinfo(watch.handle, CURLINFO_LOCAL_PORT, &localPort);
-  if (localPort == 0) return 0;
+  if (localPort == 0 || localPort == watch.sentOnPort) return 0;
   Clock::time_point now = Clock::now();
-  if (!watch.connectedAt) watch.connectedAt = now;
-  if (now - *watch.connectedAt <= kHandshakeLimit) return 0;
+  if (localPort != watch.settingUpPort) {
+    watch.settingUpPort = localPort;
+    watch.connectedAt = now;
+  }
+  if (now - watch.connectedAt <= kHandshakeLimit) return 0;
   watch.expired = true;
   return 1;
+}
+
+int onPrerequest(void* watchPointer, char*, char*, int, int localPort) {
+  auto& watch = *static_cast<ConnectionWatch*>(watchPointer);
+  if (watch.sendsLeft == 0) {
+    watch.refused = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  --watch.sendsLeft;
+  watch.sentOnPort = localPort;
+  return CURL_PREREQFUNC_OK;
 }
 
 // The URL libcurl receives: no user information (libcurl would send it as
@@ -197,6 +224,9 @@ class Options {
   }
   void progress(curl_xferinfo_callback fn) {
     keep(CURLOPT_XFERINFOFUNCTION, api_.easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, fn));
+  }
+  void prerequest(curl_prereq_callback fn) {
+    keep(CURLOPT_PREREQFUNCTION, api_.easy_setopt(handle_, CURLOPT_PREREQFUNCTION, fn));
   }
 
   base::Status status() const { return failure_; }
@@ -278,7 +308,7 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   char errorBuffer[CURL_ERROR_SIZE] = {};
   Sink sink{api_, handle_, request.stream, {}};
   HeaderSink headerSink;
-  HandshakeWatch watch{api_, handle_, std::nullopt, false};
+  ConnectionWatch watch{api_, handle_, safeToRepeat(request.method) ? 2 : 1};
   const std::string proxy = proxyFor(request.url, env);
   // libcurl knows "localhost" and the names below it as this machine, but
   // not when written with a final dot; it connects to the name without it.
@@ -331,6 +361,8 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   set.number(CURLOPT_NOPROGRESS, 0L);
   set.progress(&onProgress);
   set.pointer(CURLOPT_XFERINFODATA, &watch);
+  set.prerequest(&onPrerequest);
+  set.pointer(CURLOPT_PREREQDATA, &watch);
   if (auto failed = set.status()) return *failed;
 
   CURLcode code = api_->easy_perform(handle_);
@@ -338,6 +370,9 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
     // The status code of a failed transfer is not trusted.
     if (watch.expired) return base::Error{"TLS handshake timeout"};
     if (sink.full) return base::Error{"response body does not fit in memory"};
+    if (watch.refused) {
+      return base::Error{"kept connection closed before an answer came; the request is not sent again"};
+    }
     if (headerSink.failure) return *headerSink.failure;
     // libcurl keeps a header line in a buffer of bounded size and reports a
     // longer one as a failed allocation.

@@ -21,7 +21,10 @@ struct Hop {
 };
 
 // Owns one easy handle; it keeps its connections open between the requests
-// of one exchange.
+// sent on it, as long as the server does. A kept connection that turns out
+// closed before any byte of the answer came is replaced by a new one for a
+// request that is safe to repeat (sent at most twice); any other request is
+// never sent a second time.
 class Transfer {
  public:
   // Loads libcurl on first use and makes a handle.

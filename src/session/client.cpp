@@ -72,7 +72,7 @@ CallResult Client::call(std::string_view method, std::string_view relUrl, const 
   trace("Request header", traceHeaders(request.headers));
   trace("Authentication token", kMask);
 
-  auto response = send(request);
+  auto response = sender.send(request);
   if (!response) {
     // The client's text shows any password of the URL masked.
     trace("Request error", response.error().message);

@@ -9,12 +9,10 @@
 
 #include "base/result.h"
 #include "http/request.h"
+#include "http/session.h"
 #include "url/url.h"
 
 namespace session {
-
-// Sends one HTTP exchange.
-using Sender = base::Result<http::Response> (*)(const http::Request&);
 
 // What `call` gives: on failure an empty body, status -1 and the error.
 struct CallResult {
@@ -37,8 +35,8 @@ struct Client {
   std::string username;
   std::string password;
 
-  // Sends every request; a test may put a stand-in here.
-  Sender send = &http::send;
+  // Sends every request; keeps the run's connections open between calls.
+  mutable http::Session sender;
   // Traces every exchange on `traceStream`.
   bool debug = false;
   std::FILE* traceStream = stdout;

@@ -30,33 +30,6 @@ int boundSocket(int* port) {
   return fd;
 }
 
-// Reads the request head and, when it declares one, its body. Gives what
-// arrived, also when the client stopped early.
-std::string readRequest(int fd) {
-  std::string request;
-  std::size_t wanted = std::string::npos;
-  char buf[65536];
-  while (wanted == std::string::npos || request.size() < wanted) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, kReadTimeoutMs) <= 0) break;
-    ssize_t n = recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) break;
-    request.append(buf, static_cast<std::size_t>(n));
-    std::size_t headEnd = request.find("\r\n\r\n");
-    if (wanted == std::string::npos && headEnd != std::string::npos) {
-      std::size_t bodyLength = 0;
-      for (const char* name : {"\r\nContent-Length:", "\r\ncontent-length:"}) {
-        std::size_t at = request.find(name);
-        if (at != std::string::npos && at < headEnd) {
-          bodyLength = std::strtoul(request.c_str() + at + 17, nullptr, 10);
-        }
-      }
-      wanted = headEnd + 4 + bodyLength;
-    }
-  }
-  return request;
-}
-
 void reset(int fd) {
   linger l{1, 0};
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
@@ -105,6 +78,31 @@ void RawServer::serve() {
         break;
     }
   }
+}
+
+std::string readRequest(int fd) {
+  std::string request;
+  std::size_t wanted = std::string::npos;
+  char buf[65536];
+  while (wanted == std::string::npos || request.size() < wanted) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, kReadTimeoutMs) <= 0) break;
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    request.append(buf, static_cast<std::size_t>(n));
+    std::size_t headEnd = request.find("\r\n\r\n");
+    if (wanted == std::string::npos && headEnd != std::string::npos) {
+      std::size_t bodyLength = 0;
+      for (const char* name : {"\r\nContent-Length:", "\r\ncontent-length:"}) {
+        std::size_t at = request.find(name);
+        if (at != std::string::npos && at < headEnd) {
+          bodyLength = std::strtoul(request.c_str() + at + 17, nullptr, 10);
+        }
+      }
+      wanted = headEnd + 4 + bodyLength;
+    }
+  }
+  return request;
 }
 
 bool sendAll(int fd, std::string_view bytes) {

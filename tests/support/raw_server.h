@@ -50,6 +50,10 @@ class RawServer {
   std::thread thread_;
 };
 
+// Reads a request's head and, when it declares one, its body; gives what
+// arrived, also when the client stopped early or sent nothing in time.
+std::string readRequest(int fd);
+
 // Writes all of `bytes`; false when the peer went away.
 bool sendAll(int fd, std::string_view bytes);
 
