@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
+#include "http/mask.h"
 #include "url/escape.h"
 
 namespace http {
@@ -34,7 +35,7 @@ bool sameHostAndPort(const url::Url& a, const url::Url& b) {
 std::optional<std::string> refusedRedirect(const url::Url& from, int status, const url::Url& target) {
   const bool fromHttps = equalsIgnoringCase(from.Scheme, "https");
   const bool toHttps = equalsIgnoringCase(target.Scheme, "https");
-  const std::string shown = url::quote(url::toStringMasked(target, "********"));
+  const std::string shown = url::quote(url::toStringMasked(target, kMask));
   if (status == 307 || status == 308) {
     const bool sameOrigin = fromHttps == toHttps && sameHostAndPort(from, target);
     const bool upgrade = !fromHttps && toHttps && equalsIgnoringCase(url::hostname(from), url::hostname(target));
