@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "decode failed: %s\n", status->message.c_str());
       return 1;
     }
-    if (out.Server.size() != static_cast<std::size_t>(records) ||
-        (records > 0 && (out.Server.back().Hostnames.size() != 2 || !out.Server.back().PluginDataSet))) {
+    if (out.server.size() != static_cast<std::size_t>(records) ||
+        (records > 0 && (out.server.back().hostnames.size() != 2 || !out.server.back().pluginDataSet))) {
       std::fprintf(stderr, "decode gave a wrong result\n");
       return 1;
     }

@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::size_t index = 0;
       bool same = true;
       const auto feed = session::serverFeed([&](session::Server&& server) {
-        same = same && index < out.Server.size() && server.Displayname == out.Server[index].Displayname &&
-               server.Hostnames == out.Server[index].Hostnames && server.Optlock == out.Server[index].Optlock;
+        same = same && index < out.server.size() && server.displayname == out.server[index].displayname &&
+               server.hostnames == out.server[index].hostnames && server.optlock == out.server[index].optlock;
         ++index;
       });
       for (std::size_t at = 0; at < body.size(); at += pieceSize) feed->feed(body.substr(at, pieceSize));
       const base::Status pieces = feed->finish();
       const auto message = [](const base::Status& s) { return s ? s->message : std::string(); };
-      if (!same || index != out.Server.size() || message(whole) != message(pieces)) __builtin_trap();
+      if (!same || index != out.server.size() || message(whole) != message(pieces)) __builtin_trap();
       break;
     }
     case 1: {

@@ -10,9 +10,9 @@ namespace {
 // empty.
 void environmentRow(const session::Environment& environment, Cells& cells) {
   const session::EnvType none;
-  const session::EnvType& type = environment.EnvType ? *environment.EnvType : none;
-  setCells(cells, {environment.Name, environment.EnvTypeName, type.Live, type.ConfigurationApprovalGroup,
-                   boolText(environment.EnvironmentEnabled)});
+  const session::EnvType& type = environment.envType ? *environment.envType : none;
+  setCells(cells, {environment.name, environment.envTypeName, type.live, type.configurationApprovalGroup,
+                   boolText(environment.environmentEnabled)});
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace commands {
 namespace {
 
 void jobPlanRow(const session::JobPlan& plan, Cells& cells) {
-  setCells(cells, {std::to_string(plan.Id), plan.Name, plan.SecurityName});
+  setCells(cells, {std::to_string(plan.id), plan.name, plan.securityName});
 }
 
 }  // namespace

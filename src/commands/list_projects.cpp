@@ -6,7 +6,7 @@
 namespace commands {
 namespace {
 
-void projectRow(const session::Project& project, Cells& cells) { setCells(cells, {project.Name, project.Description}); }
+void projectRow(const session::Project& project, Cells& cells) { setCells(cells, {project.name, project.description}); }
 
 }  // namespace
 

@@ -8,13 +8,13 @@ namespace {
 
 // Host names one per line; product and version in one cell.
 void serverRow(const session::Server& server, Cells& cells) {
-  setCells(cells, {server.Displayname, {}, server.Product, boolText(server.ServerEnabled)});
-  for (std::size_t i = 0; i < server.Hostnames.size(); ++i) {
+  setCells(cells, {server.displayname, {}, server.product, boolText(server.serverEnabled)});
+  for (std::size_t i = 0; i < server.hostnames.size(); ++i) {
     if (i > 0) cells[1] += '\n';
-    cells[1] += server.Hostnames[i];
+    cells[1] += server.hostnames[i];
   }
   cells[2] += ' ';
-  cells[2] += server.Version;
+  cells[2] += server.version;
 }
 
 }  // namespace

@@ -7,79 +7,79 @@ namespace {
 
 const xml::Schema<PluginDataSet>& pluginDataSetSchema() {
   static const auto schema =
-      xml::Schema<PluginDataSet>().int16("id", &PluginDataSet::Id).text("pluginData", &PluginDataSet::PluginData);
+      xml::Schema<PluginDataSet>().int16("id", &PluginDataSet::id).text("pluginData", &PluginDataSet::pluginData);
   return schema;
 }
 
 const xml::Schema<Server>& serverSchema() {
   static const auto properties = xml::Schema<EnvironmentProperties>()
-                                     .int32("id", &EnvironmentProperties::Id)
-                                     .text("key", &EnvironmentProperties::Key)
-                                     .text("value", &EnvironmentProperties::Value);
+                                     .int32("id", &EnvironmentProperties::id)
+                                     .text("key", &EnvironmentProperties::key)
+                                     .text("value", &EnvironmentProperties::value);
   static const auto schema = xml::Schema<Server>()
-                                 .text("buildStore", &Server::BuildStore)
-                                 .text("displayname", &Server::Displayname)
-                                 .recordList("environmentProperties", &Server::EnvironmentProperties, properties)
-                                 .text("hostname", &Server::Hostname)
-                                 .textList("hostnames", &Server::Hostnames)
-                                 .int32("optlock", &Server::Optlock)
-                                 .record("pluginDataSet", &Server::PluginDataSet, pluginDataSetSchema())
-                                 .text("product", &Server::Product)
-                                 .boolean("serverEnabled", &Server::ServerEnabled)
-                                 .text("version", &Server::Version);
+                                 .text("buildStore", &Server::buildStore)
+                                 .text("displayname", &Server::displayname)
+                                 .recordList("environmentProperties", &Server::environmentProperties, properties)
+                                 .text("hostname", &Server::hostname)
+                                 .textList("hostnames", &Server::hostnames)
+                                 .int32("optlock", &Server::optlock)
+                                 .record("pluginDataSet", &Server::pluginDataSet, pluginDataSetSchema())
+                                 .text("product", &Server::product)
+                                 .boolean("serverEnabled", &Server::serverEnabled)
+                                 .text("version", &Server::version);
   return schema;
 }
 
 const xml::Schema<Project>& projectSchema() {
   static const auto owner = xml::Schema<Owner>()
-                                .text("description", &Owner::Description)
-                                .text("email", &Owner::Email)
-                                .boolean("enabled", &Owner::Enabled)
-                                .text("firstname", &Owner::Firstname)
-                                .text("lastname", &Owner::Lastname)
-                                .int32("optlock", &Owner::Optlock)
-                                .boolean("sourceType", &Owner::SourceType)
-                                .text("username", &Owner::Username);
+                                .text("description", &Owner::description)
+                                .text("email", &Owner::email)
+                                .boolean("enabled", &Owner::enabled)
+                                .text("firstname", &Owner::firstname)
+                                .text("lastname", &Owner::lastname)
+                                .int32("optlock", &Owner::optlock)
+                                .boolean("sourceType", &Owner::sourceType)
+                                .text("username", &Owner::username);
   static const auto schema = xml::Schema<Project>()
-                                 .text("createDate", &Project::CreateDate)
-                                 .text("description", &Project::Description)
-                                 .boolean("enabled", &Project::Enabled)
-                                 .text("logDirectory", &Project::LogDirectory)
-                                 .text("name", &Project::Name)
-                                 .int32("optlock", &Project::Optlock)
-                                 .text("orchestrationFileName", &Project::OrchestrationFileName)
-                                 .record("owner", &Project::Owner, owner)
-                                 .record("pluginDataSet", &Project::PluginDataSet, pluginDataSetSchema());
+                                 .text("createDate", &Project::createDate)
+                                 .text("description", &Project::description)
+                                 .boolean("enabled", &Project::enabled)
+                                 .text("logDirectory", &Project::logDirectory)
+                                 .text("name", &Project::name)
+                                 .int32("optlock", &Project::optlock)
+                                 .text("orchestrationFileName", &Project::orchestrationFileName)
+                                 .record("owner", &Project::owner, owner)
+                                 .record("pluginDataSet", &Project::pluginDataSet, pluginDataSetSchema());
   return schema;
 }
 
 const xml::Schema<JobPlan>& jobPlanSchema() {
   static const auto schema = xml::Schema<JobPlan>()
-                                 .text("description", &JobPlan::Description)
-                                 .int32("id", &JobPlan::Id)
-                                 .text("name", &JobPlan::Name)
-                                 .text("planData", &JobPlan::PlanData)
-                                 .text("securityName", &JobPlan::SecurityName);
+                                 .text("description", &JobPlan::description)
+                                 .int32("id", &JobPlan::id)
+                                 .text("name", &JobPlan::name)
+                                 .text("planData", &JobPlan::planData)
+                                 .text("securityName", &JobPlan::securityName);
   return schema;
 }
 
 const xml::Schema<Environment>& environmentSchema() {
   static const auto envType = xml::Schema<EnvType>()
-                                  .textAttribute("live", &EnvType::Live)
-                                  .textAttribute("name", &EnvType::Name)
-                                  .text("configurationApprovalGroup", &EnvType::ConfigurationApprovalGroup);
+                                  .textAttribute("live", &EnvType::live)
+                                  .textAttribute("name", &EnvType::name)
+                                  .text("configurationApprovalGroup", &EnvType::configurationApprovalGroup);
   static const auto schema = xml::Schema<Environment>()
-                                 .record("envType", &Environment::EnvType, envType)
-                                 .text("envTypeName", &Environment::EnvTypeName)
-                                 .boolean("environmentEnabled", &Environment::EnvironmentEnabled)
-                                 .text("hostname", &Environment::Hostname)
-                                 .int32("id", &Environment::Id)
-                                 .text("name", &Environment::Name)
-                                 .int32("optlock", &Environment::Optlock)
-                                 .text("owner", &Environment::Owner)
-                                 .text("serverDisplayName", &Environment::ServerDisplayName)
-                                 .text("snapshotsPath", &Environment::SnapshotsPath)
-                                 .boolean("validated", &Environment::Validated);
+                                 .record("envType", &Environment::envType, envType)
+                                 .text("envTypeName", &Environment::envTypeName)
+                                 .boolean("environmentEnabled", &Environment::environmentEnabled)
+                                 .text("hostname", &Environment::hostname)
+                                 .int32("id", &Environment::id)
+                                 .text("name", &Environment::name)
+                                 .int32("optlock", &Environment::optlock)
+                                 .text("owner", &Environment::owner)
+                                 .text("serverDisplayName", &Environment::serverDisplayName)
+                                 .text("snapshotsPath", &Environment::snapshotsPath)
+                                 .boolean("validated", &Environment::validated);
   return schema;
 }
 
@@ -131,19 +131,19 @@ std::unique_ptr<ListFeed> environmentFeed(Each<Environment> each) {
 }
 
 base::Status decodeServers(std::string_view body, Servers& out) {
-  return decodeWhole(body, serverFeed(appendTo(out.Server)));
+  return decodeWhole(body, serverFeed(appendTo(out.server)));
 }
 
 base::Status decodeProjects(std::string_view body, Projects& out) {
-  return decodeWhole(body, projectFeed(appendTo(out.Project)));
+  return decodeWhole(body, projectFeed(appendTo(out.project)));
 }
 
 base::Status decodeJobPlans(std::string_view body, JobPlans& out) {
-  return decodeWhole(body, jobPlanFeed(appendTo(out.JobPlan)));
+  return decodeWhole(body, jobPlanFeed(appendTo(out.jobPlan)));
 }
 
 base::Status decodeEnvironments(std::string_view body, Environments& out) {
-  return decodeWhole(body, environmentFeed(appendTo(out.Environment)));
+  return decodeWhole(body, environmentFeed(appendTo(out.environment)));
 }
 
 }  // namespace session

@@ -14,91 +14,91 @@
 namespace session {
 
 struct EnvironmentProperties {
-  std::int32_t Id = 0;
-  std::string Key;
-  std::string Value;
+  std::int32_t id = 0;
+  std::string key;
+  std::string value;
 };
 
 struct PluginDataSet {
-  std::int16_t Id = 0;
-  std::string PluginData;
+  std::int16_t id = 0;
+  std::string pluginData;
 };
 
 struct Server {
-  std::string BuildStore;
-  std::string Displayname;
-  std::vector<session::EnvironmentProperties> EnvironmentProperties;
-  std::string Hostname;
-  std::vector<std::string> Hostnames;
-  std::int32_t Optlock = 0;
-  std::optional<session::PluginDataSet> PluginDataSet;
-  std::string Product;
-  bool ServerEnabled = false;
-  std::string Version;
+  std::string buildStore;
+  std::string displayname;
+  std::vector<EnvironmentProperties> environmentProperties;
+  std::string hostname;
+  std::vector<std::string> hostnames;
+  std::int32_t optlock = 0;
+  std::optional<PluginDataSet> pluginDataSet;
+  std::string product;
+  bool serverEnabled = false;
+  std::string version;
 };
 
 struct Owner {
-  std::string Description;
-  std::string Email;
-  bool Enabled = false;
-  std::string Firstname;
-  std::string Lastname;
-  std::int32_t Optlock = 0;
-  bool SourceType = false;
-  std::string Username;
+  std::string description;
+  std::string email;
+  bool enabled = false;
+  std::string firstname;
+  std::string lastname;
+  std::int32_t optlock = 0;
+  bool sourceType = false;
+  std::string username;
 };
 
 struct Project {
-  std::string CreateDate;
-  std::string Description;
-  bool Enabled = false;
-  std::string LogDirectory;
-  std::string Name;
-  std::int32_t Optlock = 0;
-  std::string OrchestrationFileName;
-  std::optional<session::Owner> Owner;
-  std::optional<session::PluginDataSet> PluginDataSet;
+  std::string createDate;
+  std::string description;
+  bool enabled = false;
+  std::string logDirectory;
+  std::string name;
+  std::int32_t optlock = 0;
+  std::string orchestrationFileName;
+  std::optional<Owner> owner;
+  std::optional<PluginDataSet> pluginDataSet;
 };
 
 struct JobPlan {
-  std::string Description;
-  std::int32_t Id = 0;
-  std::string Name;
-  std::string PlanData;
-  std::string SecurityName;
+  std::string description;
+  std::int32_t id = 0;
+  std::string name;
+  std::string planData;
+  std::string securityName;
 };
 
 struct EnvType {
-  std::string Live;
-  std::string Name;
-  std::string ConfigurationApprovalGroup;
+  std::string live;
+  std::string name;
+  std::string configurationApprovalGroup;
 };
 
 struct Environment {
-  std::optional<session::EnvType> EnvType;
-  std::string EnvTypeName;
-  bool EnvironmentEnabled = false;
-  std::string Hostname;
-  std::int32_t Id = 0;
-  std::string Name;
-  std::int32_t Optlock = 0;
-  std::string Owner;
-  std::string ServerDisplayName;
-  std::string SnapshotsPath;
-  bool Validated = false;
+  std::optional<EnvType> envType;
+  std::string envTypeName;
+  bool environmentEnabled = false;
+  std::string hostname;
+  std::int32_t id = 0;
+  std::string name;
+  std::int32_t optlock = 0;
+  std::string owner;
+  std::string serverDisplayName;
+  std::string snapshotsPath;
+  bool validated = false;
 };
 
 struct Servers {
-  std::vector<session::Server> Server;
+  std::vector<Server> server;
 };
 struct Projects {
-  std::vector<session::Project> Project;
+  std::vector<Project> project;
 };
 struct JobPlans {
-  std::vector<session::JobPlan> JobPlan;
+  std::vector<JobPlan> jobPlan;
 };
 struct Environments {
-  std::vector<session::Environment> Environment;
+  std::vector<Environment> environment;
 };
 
 // Receives the entries of a list one by one, in document order.

@@ -20,21 +20,21 @@ TEST(Inventory, ServerListReadsEveryFieldInDocumentOrder) {
       "<p:Server><displayname>Db</displayname><serverEnabled/></p:Server></servers>trailing",
       doc);
   ASSERT_FALSE(status) << status->message;
-  ASSERT_EQ(doc.Server.size(), 2u);
-  const Server& web = doc.Server[0];
-  EXPECT_EQ(web.Displayname, " Web 1 ");
-  EXPECT_EQ(web.Hostnames, (std::vector<std::string>{"b", "a", "c"}));
-  EXPECT_EQ(web.Product + " " + web.Version, "Linux 5.15");
-  EXPECT_TRUE(web.ServerEnabled);
-  EXPECT_EQ(web.Optlock, 3);
-  EXPECT_EQ(web.BuildStore, "/b");
-  EXPECT_EQ(web.Hostname, "web01");
-  ASSERT_EQ(web.EnvironmentProperties.size(), 1u);
-  EXPECT_EQ(web.EnvironmentProperties[0].Value, "v");
-  ASSERT_TRUE(web.PluginDataSet);
-  EXPECT_EQ(web.PluginDataSet->Id, -32768);
-  EXPECT_EQ(doc.Server[1].Displayname, "Db");
-  EXPECT_FALSE(doc.Server[1].ServerEnabled);
+  ASSERT_EQ(doc.server.size(), 2u);
+  const Server& web = doc.server[0];
+  EXPECT_EQ(web.displayname, " Web 1 ");
+  EXPECT_EQ(web.hostnames, (std::vector<std::string>{"b", "a", "c"}));
+  EXPECT_EQ(web.product + " " + web.version, "Linux 5.15");
+  EXPECT_TRUE(web.serverEnabled);
+  EXPECT_EQ(web.optlock, 3);
+  EXPECT_EQ(web.buildStore, "/b");
+  EXPECT_EQ(web.hostname, "web01");
+  ASSERT_EQ(web.environmentProperties.size(), 1u);
+  EXPECT_EQ(web.environmentProperties[0].value, "v");
+  ASSERT_TRUE(web.pluginDataSet);
+  EXPECT_EQ(web.pluginDataSet->id, -32768);
+  EXPECT_EQ(doc.server[1].displayname, "Db");
+  EXPECT_FALSE(doc.server[1].serverEnabled);
 }
 
 TEST(Inventory, MalformedValueInAnyFieldFailsTheWholeDocument) {
@@ -66,10 +66,10 @@ TEST(Inventory, ProjectsJobPlansAndEnvironments) {
                      "<username>ann</username><enabled>1</enabled></owner><owner><email>a@x</email></owner>"
                      "</Project></Projects>",
                      projects));
-  ASSERT_EQ(projects.Project.size(), 1u);
-  ASSERT_TRUE(projects.Project[0].Owner);
-  EXPECT_EQ(projects.Project[0].Owner->Username, "ann");
-  EXPECT_EQ(projects.Project[0].Owner->Email, "a@x");
+  ASSERT_EQ(projects.project.size(), 1u);
+  ASSERT_TRUE(projects.project[0].owner);
+  EXPECT_EQ(projects.project[0].owner->username, "ann");
+  EXPECT_EQ(projects.project[0].owner->email, "a@x");
 
   JobPlans plans;
   auto status = decodeJobPlans("<JobPlans><JobPlan><id>2147483648</id></JobPlan></JobPlans>", plans);
@@ -83,12 +83,12 @@ TEST(Inventory, ProjectsJobPlansAndEnvironments) {
                          "<Environment><name>skipped</name></Environment><environment><name>bare</name>"
                          "</environment></Environments>",
                          envs));
-  ASSERT_EQ(envs.Environment.size(), 2u);
-  ASSERT_TRUE(envs.Environment[0].EnvType);
-  EXPECT_EQ(envs.Environment[0].EnvType->Live, "yes");
-  EXPECT_EQ(envs.Environment[0].EnvType->Name, "PROD");
-  EXPECT_EQ(envs.Environment[0].EnvType->ConfigurationApprovalGroup, "ops");
-  EXPECT_FALSE(envs.Environment[1].EnvType);
+  ASSERT_EQ(envs.environment.size(), 2u);
+  ASSERT_TRUE(envs.environment[0].envType);
+  EXPECT_EQ(envs.environment[0].envType->live, "yes");
+  EXPECT_EQ(envs.environment[0].envType->name, "PROD");
+  EXPECT_EQ(envs.environment[0].envType->configurationApprovalGroup, "ops");
+  EXPECT_FALSE(envs.environment[1].envType);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@ namespace session {
 namespace {
 
 const xml::Schema<Div>& divSchema() {
-  static const auto li = xml::Schema<Li>().textList("span", &Li::Span);
-  static const auto ul = xml::Schema<Ul>().recordList("li", &Ul::Li, li);
+  static const auto li = xml::Schema<Li>().textList("span", &Li::span);
+  static const auto ul = xml::Schema<Ul>().recordList("li", &Ul::li, li);
   // A div holds divs: the schema refers to itself.
   static xml::Schema<Div> schema;
   static const bool built = [] {
-    schema.text("h2", &Div::H2).recordList("div", &Div::Div, schema).record("ul", &Div::Ul, ul);
+    schema.text("h2", &Div::h2).recordList("div", &Div::div, schema).record("ul", &Div::ul, ul);
     return true;
   }();
   (void)built;
@@ -24,21 +24,21 @@ const base::Error kShortItem{"The server's answer holds a result item without a 
 }  // namespace
 
 base::Status decodeResultPage(std::string_view body, Html& out) {
-  static const auto head = xml::Schema<Head>().text("title", &Head::Title);
-  static const auto bodySchema = xml::Schema<Body>().recordList("div", &Body::Div, divSchema());
+  static const auto head = xml::Schema<Head>().text("title", &Head::title);
+  static const auto bodySchema = xml::Schema<Body>().recordList("div", &Body::div, divSchema());
   static const auto schema =
-      xml::Schema<Html>().record("head", &Html::Head, head).record("body", &Html::Body, bodySchema);
+      xml::Schema<Html>().record("head", &Html::head, head).record("body", &Html::body, bodySchema);
   return xml::decode(body, schema, out);
 }
 
 base::Result<std::vector<Item>> itemList(const Html& page) {
-  if (!page.Body || page.Body->Div.size() < 2) return kNoList;
-  const Div& report = page.Body->Div[1];
-  if (report.Div.empty() || !report.Div[0].Ul) return kNoList;
+  if (!page.body || page.body->div.size() < 2) return kNoList;
+  const Div& report = page.body->div[1];
+  if (report.div.empty() || !report.div[0].ul) return kNoList;
   std::vector<Item> items;
-  for (const Li& li : report.Div[0].Ul->Li) {
-    if (li.Span.size() < 2) return kShortItem;
-    items.push_back({li.Span[0], li.Span[1]});
+  for (const Li& li : report.div[0].ul->li) {
+    if (li.span.size() < 2) return kShortItem;
+    items.push_back({li.span[0], li.span[1]});
   }
   return items;
 }

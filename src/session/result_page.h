@@ -12,25 +12,25 @@
 namespace session {
 
 struct Li {
-  std::vector<std::string> Span;
+  std::vector<std::string> span;
 };
 struct Ul {
-  std::vector<session::Li> Li;
+  std::vector<Li> li;
 };
 struct Div {
-  std::string H2;
-  std::vector<session::Div> Div;
-  std::optional<session::Ul> Ul;
+  std::string h2;
+  std::vector<Div> div;
+  std::optional<Ul> ul;
 };
 struct Body {
-  std::vector<session::Div> Div;
+  std::vector<Div> div;
 };
 struct Head {
-  std::string Title;
+  std::string title;
 };
 struct Html {
-  std::optional<session::Head> Head;
-  std::optional<session::Body> Body;
+  std::optional<Head> head;
+  std::optional<Body> body;
 };
 
 // One item of the list: the first two spans of an `li`.
