@@ -15,18 +15,18 @@ TEST(Usage, FlagTableAlignsUsageThreeBlanksAfterTheLongestLeftPart) {
   } cases[] = {
       {"bool flags",
        [](FlagSet& set) {
-         set.addBool(nullptr, "help", "h", false, "help for px");
+         set.addBool(nullptr, "help", "h", false, "help for kt");
          set.addBool(nullptr, "debug", "d", false, "Shows debugging information.");
        },
        "  -d, --debug   Shows debugging information.\n"
-       "  -h, --help    help for px"},
+       "  -h, --help    help for kt"},
       {"string flags and defaults",
        [](FlagSet& set) {
          set.addString(nullptr, "url", "", "http://h:1/p", "URL used.");
          set.addString(nullptr, "password", "", "", "Password used.");
-         set.addBool(nullptr, "help", "h", false, "help for login");
+         set.addBool(nullptr, "help", "h", false, "help for signin");
        },
-       "  -h, --help              help for login\n"
+       "  -h, --help              help for signin\n"
        "      --password string   Password used.\n"
        "      --url string        URL used. (default \"http://h:1/p\")"},
       {"quoted default and true default",
