@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "base/trim.h"
+
 namespace man {
 namespace {
 
@@ -14,10 +16,7 @@ std::vector<std::string> splitLines(std::string_view text) {
   return lines;
 }
 
-std::string_view trimLeft(std::string_view s) {
-  std::size_t start = s.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view{} : s.substr(start);
-}
+std::string_view trimLeft(std::string_view s) { return base::trimLeft(s, " "); }
 
 bool sectionHeading(std::string_view line, Section* section) {
   if (line == "Usage:") *section = Section::kUsage;

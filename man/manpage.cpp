@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/trim.h"
 #include "man/roff.h"
 
 namespace man {
@@ -11,10 +12,7 @@ bool indented(std::string_view line) {
   return !line.empty() && (line.front() == '\t' || line.front() == ' ');
 }
 
-std::string_view trimLeft(std::string_view s) {
-  std::size_t start = s.find_first_not_of(" \t");
-  return start == std::string_view::npos ? std::string_view{} : s.substr(start);
-}
+std::string_view trimLeft(std::string_view s) { return base::trimLeft(s, " \t"); }
 
 std::vector<std::string> splitWords(std::string_view text) {
   std::vector<std::string> words;

@@ -9,6 +9,7 @@ namespace base {
 
 inline constexpr std::string_view kAsciiSpace = " \t\n\v\f\r";
 
+std::string_view trimLeft(std::string_view text, std::string_view space = kAsciiSpace);
 std::string_view trimRight(std::string_view text, std::string_view space = kAsciiSpace);
 std::string_view trimSpace(std::string_view text, std::string_view space = kAsciiSpace);
 
