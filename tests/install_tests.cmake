@@ -8,6 +8,7 @@ if(TARGET install_test)
     PX_BUILD_DIR="${CMAKE_BINARY_DIR}"
     PX_VERSION="${PROJECT_VERSION}"
     PX_CPACK="${CMAKE_CPACK_COMMAND}"
+    PX_STATIC_RUNTIME=$<BOOL:${PX_STATIC_RUNTIME}>
     PX_MANPAGE="$<TARGET_PROPERTY:px_manpage,PX_OUTPUT>")
   # Everything the package holds is built before the tests run.
   add_dependencies(install_test px px-sandbox px_manpage px_completions)
