@@ -14,3 +14,6 @@ px_add_test(NAME bad_input_test
 px_add_test(NAME secrets_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/secrets_test.cpp
   LIBS px_testsupport)
+px_add_test(NAME credentials_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/credentials_test.cpp
+  LIBS px_faultsupport nlohmann_json::nlohmann_json)
