@@ -340,13 +340,15 @@ TEST_F(AgainstSandbox, PasswordPromptOnTheTerminal) {
     }
     close(out[1]);
     const std::string onTerminal = talk(terminal, "Password: ", typed + "\n", 20);
+    int raw = 0;
+    const bool ended = waitpid(pid, &raw, WNOHANG) == pid;
+    if (!ended) kill(pid, SIGKILL);  // still waiting after the time given: a failure
     std::string printed;
     char buf[4096];
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) printed.append(buf, static_cast<std::size_t>(n));
     close(out[0]);
     close(terminal);
-    int raw = 0;
-    waitpid(pid, &raw, 0);
+    if (!ended) waitpid(pid, &raw, 0);
 
     EXPECT_EQ(onTerminal, "Password: \r\n");  // nothing typed is echoed
     if (typed == kPassword) {

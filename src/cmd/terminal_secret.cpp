@@ -81,10 +81,12 @@ base::Result<std::string> readSecretFromTerminal(std::string_view prompt) {
   sigaddset(&watched, SIGHUP);
   int signals = signalfd(-1, &watched, SFD_CLOEXEC);
 
-  writeAll(tty, prompt);
+  // Echo goes off before the prompt shows: what is typed once it shows is
+  // kept and never echoed.
   termios quiet = saved;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   tcsetattr(tty, TCSAFLUSH, &quiet);
+  writeAll(tty, prompt);
   auto line = signals < 0 ? base::Result<std::string>(systemError("signalfd")) : readLine(tty, signals);
   tcsetattr(tty, TCSAFLUSH, &saved);
   writeAll(tty, "\n");  // the line break typed was not echoed
