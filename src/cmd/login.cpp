@@ -1,10 +1,17 @@
 #include "cmd/login.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "cmd/commands.h"
 #include "cmd/notice.h"
 #include "cmd/output.h"
 #include "cmd/pxclient.h"
 #include "cmd/reactions.h"
+#include "cmd/terminal_secret.h"
+#include "text/utf8.h"
+#include "url/typed_password.h"
 #include "url/url.h"
 
 namespace cmd {
@@ -13,49 +20,59 @@ std::string pxUrl;
 std::string username;
 std::string password;
 
-std::string maskTypedUrl(std::string_view text) {
-  std::size_t start = text.find("//");
-  if (start == std::string_view::npos) return std::string(text);
-  start += 2;
-  std::size_t end = text.find_first_of("/?#", start);
-  std::string_view authority = text.substr(start, end == std::string_view::npos ? end : end - start);
-  std::size_t at = authority.rfind('@');
-  if (at == std::string_view::npos) return std::string(text);
-  std::size_t colon = authority.substr(0, at).find(':');
-  if (colon == std::string_view::npos) return std::string(text);
-  std::string out(text.substr(0, start + colon + 1));
-  out.append(kMask).append(text.substr(start + at));
-  return out;
-}
-
 namespace {
+
+constexpr const char* kPasswordVariable = "PX_PASSWORD";
 
 std::string successNotice(const url::Url& server) {
   return framedNotice(" Successfully logged in to '" + url::toStringMasked(server, kMask) + "' ");
 }
 
-int runLogin(cli::Command&, const cli::Args&) {
+// The password: --password when given (even empty), else $PX_PASSWORD when
+// set, else what the user types at a prompt when standard input is a
+// terminal, else empty. The last two keep it out of the process list.
+base::Result<std::string> loginPassword(const cli::Command& command) {
+  const cli::Flag* flag = command.flags().lookup("password");
+  if (flag != nullptr && flag->changed()) return password;
+  if (const char* fromEnvironment = std::getenv(kPasswordVariable)) return std::string(fromEnvironment);
+  if (isatty(STDIN_FILENO)) return readSecretFromTerminal("Password: ");
+  return std::string();
+}
+
+int runLogin(cli::Command& command, const cli::Args&) {
   print("\n");
-  auto parsed = url::parse(pxUrl);
+  auto parsed = url::parseKeepingPasswordHidden(pxUrl, kMask);
   if (!parsed) {
-    print(maskTypedUrl(parsed.error().message) + "\n");
+    print(parsed.error().message + "\n");
+    return 1;
+  }
+  auto secret = loginPassword(command);
+  if (!secret) {
+    print("Cannot read the password: " + secret.error().message + "\n");
     return 1;
   }
   pxClient.BaseUrl = parsed.value();
   pxClient.Username = username;
-  pxClient.Password = password;
+  pxClient.Password = secret.value();
   pxClient.AuthToken = "token";
 
   // Whatever the answer, its body is the new token: a failed request leaves
   // it empty and the check below reports that.
   pxClient.AuthToken = pxClient.call("POST", "user/create/token", &pxClient, "text/plain").body;
-  print("Trying to log in to '" + maskTypedUrl(pxUrl) + "'...\n\n");
+  print("Trying to log in to '" + url::maskParsedPassword(pxUrl, kMask) + "'...\n\n");
 
   CallResult check = pxClient.call("GET", "group/list", nullptr, "text/xml");
   if (check.error) return failedCall(pxClient, *check.error);
   if (check.status != 200) {
     print(unableToConnect(pxClient) + responseCodeLine(check.status) +
           "Please check the credentials.\n\n");
+    return 1;
+  }
+  // The login file is JSON text: a token that is not UTF-8 would be stored
+  // altered and fail every later command.
+  if (!text::isWellFormedUtf8(pxClient.AuthToken)) {
+    print("The server's authentication token is not valid UTF-8 and cannot be stored.\n"
+          "No login session was saved.\n\n");
     return 1;
   }
   print(successNotice(*pxClient.BaseUrl));

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/held_signals.h"
 #include "cmd/client_json.h"
 #include "cmd/pxclient.h"
+#include "cmd/temporary_copies.h"
 #include "cmd/util.h"
 
 namespace cmd {
@@ -41,19 +43,29 @@ std::string followLinks(std::string path) {
   return path;
 }
 
-bool readWholeFile(const std::string& path, std::string& content) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// A login file is small; anything larger is not one (and reading a device
+// such as /dev/zero would never end).
+constexpr off_t kMaxLoginFileSize = off_t{1} << 20;
+
+// Reads the regular file at `path`, of at most kMaxLoginFileSize bytes. A
+// FIFO is opened without waiting for a writer and refused like any other
+// file that is not regular.
+bool readLoginFile(const std::string& path, std::string& content) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxLoginFileSize;
   char buf[65536];
-  ssize_t n;
-  bool ok = true;
-  while ((n = read(fd, buf, sizeof buf)) != 0) {
+  while (ok) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) break;
     if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
+      ok = errno == EINTR;
+      continue;
     }
     content.append(buf, static_cast<std::size_t>(n));
+    // The file may have grown since it was measured.
+    ok = content.size() <= static_cast<std::size_t>(kMaxLoginFileSize);
   }
   close(fd);
   return ok;
@@ -129,6 +141,10 @@ std::string cleanPath(std::string_view path) {
 std::string loginFilePath() { return cleanPath(getHome() + "/.plexaro"); }
 
 base::Status replaceFileAtomically(const std::string& path, std::string_view content) {
+  // From the creation of the temporary file to its rename (or the rewrite
+  // in place), an interrupt must wait: it would leave a copy of the content
+  // behind, or a truncated file.
+  base::HeldSignals held;
   std::string target = followLinks(path);
   struct stat old;
   bool existed = stat(target.c_str(), &old) == 0;
@@ -140,13 +156,16 @@ base::Status replaceFileAtomically(const std::string& path, std::string_view con
 
   const mode_t mode = existed ? (old.st_mode & 0600) : 0600;
 
-  std::string temporary = target + ".tmp-XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) {
+  TemporaryCopy copy = createTemporaryCopy(target);
+  if (copy.fd < 0) {
     // A folder that takes no new file: the file it holds is written in place.
-    if (existed && (errno == EACCES || errno == EPERM)) return rewriteInPlace(target, content, mode);
-    return systemError("open", target, errno);
+    if (existed && (copy.error == EACCES || copy.error == EPERM)) {
+      return rewriteInPlace(target, content, mode);
+    }
+    return systemError("open", target, copy.error);
   }
+  const int fd = copy.fd;
+  const std::string& temporary = copy.path;
   auto fail = [&](std::string_view step) {
     int error = errno;
     close(fd);
@@ -181,19 +200,26 @@ base::Status PXClient::loadLoginFile() {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return base::Error{kNoSession};
   std::string content;
-  if (!readWholeFile(path, content)) return base::Error{kInvalidSession};
+  if (!readLoginFile(path, content)) return base::Error{kInvalidSession};
   if (decodeClientJson(content, *this)) return base::Error{kInvalidSession};
   return std::nullopt;
 }
 
 base::Status PXClient::saveLoginFile() const {
-  return replaceFileAtomically(loginFilePath(), fileJson(*this));
+  std::string path = loginFilePath();
+  base::Status saved = replaceFileAtomically(path, fileJson(*this));
+  removeStaleCopies(followLinks(path));
+  return saved;
 }
 
-base::Status PXClient::removeLoginFile() const {
-  std::string path = loginFilePath();
-  if (std::remove(path.c_str()) != 0) return systemError("remove", path, errno);
-  return std::nullopt;
+base::Result<bool> PXClient::removeLoginFile() const {
+  // Through a symbolic link the session is in the file the link leads to;
+  // the link stays, so that the next login writes there again.
+  std::string target = followLinks(loginFilePath());
+  removeStaleCopies(target);
+  if (std::remove(target.c_str()) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  return systemError("remove", target, errno);
 }
 
 }  // namespace cmd

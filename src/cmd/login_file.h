@@ -22,7 +22,9 @@ std::string loginFilePath();
 // existing one keeps its owner, its group and its mode, narrowed to at most
 // 0600. An existing file that may not be written is left as it is (the
 // failure of opening it); one in a folder that takes no new file, or whose
-// owner a new file cannot have, is rewritten in place instead.
+// owner a new file cannot have, is rewritten in place instead. SIGINT,
+// SIGTERM and SIGHUP wait until it is done, so that no interrupt leaves the
+// temporary file (a copy of the content) or a truncated file behind.
 base::Status replaceFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace cmd

@@ -9,10 +9,16 @@ namespace {
 
 int runLogout(cli::Command&, const cli::Args&) {
   print("\n\n");
-  bool removed = !pxClient.removeLoginFile();
-  print(framedNotice(removed ? " Successfully logged out from Plexaro. "
-                             : " WARNING: No login session found. Please, perform a login before "
-                               "requesting any action. "));
+  auto removed = pxClient.removeLoginFile();
+  // A session that is there but cannot be deleted is still open: that is a
+  // failure, not a missing session.
+  if (!removed) {
+    print(removed.error().message + "\n");
+    return 1;
+  }
+  print(framedNotice(removed.value() ? " Successfully logged out from Plexaro. "
+                                     : " WARNING: No login session found. Please, perform a login "
+                                       "before requesting any action. "));
   return 0;
 }
 

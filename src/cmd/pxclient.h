@@ -35,8 +35,9 @@ struct PXClient {
   base::Status loadLoginFile();
   // Writes the record to the login file (the password is never written).
   base::Status saveLoginFile() const;
-  // Deletes the login file.
-  base::Status removeLoginFile() const;
+  // Deletes the login file: true when it was deleted, false when there was
+  // none.
+  base::Result<bool> removeLoginFile() const;
 
   // Sends `method` to `relUrl` below the web-service root of BaseUrl with the
   // token, the content type and, as JSON body, `bodyContent` (the record
