@@ -1,4 +1,4 @@
-// The floor of the start-up benchmark: a C++ program built like px that
+// The C++ floor of the start-up benchmark: a C++ program linked like px that
 // prints one line and exits.
 #include <iostream>
 

@@ -8,9 +8,10 @@ Builds DIR (default build-bench: Release, benchmarks on) when px, px-sandbox, th
 benchmark or the floor program are missing, then measures (--px: another px binary, an older
 build say, with everything else from DIR):
 
-  startup   px --help, px logn (an error), px __complete "", px deploy a b (a target error)
-            against the floor (a C++ program that prints one line) and curl --version;
-            goal: each within 1.5x of the floor.
+  startup   px --help, px logn (an error), px __complete "", px deploy a b (a target error),
+            each in pairs with the floor (a C program that prints one line with puts); the
+            C++ floor (a C++ program linked like px) and curl --version shown beside them;
+            goal: each within 1.35x of the floor (median of the paired ratios).
   session   px status, px deploy, px listJobPlans against px-sandbox on loopback, against
             curl sending the same request (method, URL, headers); goal: within 1.3x of curl.
   listing   px listServers on 1,000, 10,000 and 100,000 servers against
@@ -66,14 +67,14 @@ class Figures:
 
 
 def build(build_dir):
-    needed = ["px", "px-sandbox", "bench/table_bench", "bench/bench_floor"]
+    needed = ["px", "px-sandbox", "bench/table_bench", "bench/bench_floor", "bench/bench_puts"]
     if all(os.access(build_dir / n, os.X_OK) for n in needed):
         return
     print(f"building {build_dir} ...", flush=True)
     subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build_dir), "-DCMAKE_BUILD_TYPE=Release",
                     "-DPX_BUILD_BENCH=ON", "-DPX_BUILD_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", str(build_dir), "-j", str(os.cpu_count() or 2), "--target",
-                    "px", "px-sandbox", "table_bench", "bench_floor"], check=True, stdout=subprocess.DEVNULL)
+                    "px", "px-sandbox", "table_bench", "bench_floor", "bench_puts"], check=True, stdout=subprocess.DEVNULL)
 
 
 def wall(command, env=None):
@@ -96,25 +97,50 @@ def ms(seconds):
     return f"{seconds * 1e3:.2f} ms"
 
 
+def spawn_wall(command, env):
+    """Wall seconds of one run of `command`, its output thrown away: spawned directly and
+    reaped at once, so that little of Python's own time falls inside the figure."""
+    with open(os.devnull, "wb") as null:
+        actions = [(os.POSIX_SPAWN_DUP2, null.fileno(), 1), (os.POSIX_SPAWN_DUP2, null.fileno(), 2)]
+        start = time.perf_counter()
+        pid = os.posix_spawn(command[0], command, env, file_actions=actions)
+        os.waitpid(pid, 0)
+        return time.perf_counter() - start
+
+
+def paired(commands, reference, runs, env):
+    """For each named command, the median of its own times and of the reference's, and the
+    median of the ratios command / reference over pairs run back to back (reference, command,
+    reference, command, ...): the machine's speed drifts, a pair shares its moment."""
+    times = {name: ([], [], []) for name in commands}  # own, reference, ratio
+    for _ in range(runs):
+        for name, command in commands.items():
+            ref = spawn_wall(reference, env)
+            own = spawn_wall(command, env)
+            times[name][0].append(own)
+            times[name][1].append(ref)
+            times[name][2].append(own / ref)
+    return {name: tuple(statistics.median(t) for t in lists) for name, lists in times.items()}
+
+
 def measure_startup(build_dir, px, runs, figures):
     px = str(px)
+    floor = [str(build_dir / "bench" / "bench_puts")]
     commands = {
-        "floor": [str(build_dir / "bench" / "bench_floor")],
-        "curl --version": ["curl", "--version"],
+        "C++ floor (iostream, linked like px)": [str(build_dir / "bench" / "bench_floor")],
+        "curl --version": [shutil.which("curl"), "--version"],
         "px --help": [px, "--help"],
         "px logn": [px, "logn"],
         'px __complete ""': [px, "__complete", ""],
         "px deploy a b": [px, "deploy", "a", "b"],
     }
     with tempfile.TemporaryDirectory(prefix="px-bench-home-") as home:
-        medians = interleaved(commands, runs, dict(os.environ, HOME=home))
-    floor = medians["floor"]
-    figures.add("startup", "floor (C++, prints one line)", ms(floor), "", "1.00", "(reference)")
-    curl = medians["curl --version"]
-    figures.add("startup", "curl --version", ms(curl), ms(floor), f"{curl / floor:.2f}", "(reference)")
-    for name in list(commands)[2:]:
-        ratio = medians[name] / floor
-        figures.add("startup", name, ms(medians[name]), ms(floor), f"{ratio:.2f}", "<= 1.5x floor", ratio <= 1.5)
+        measured = paired(commands, floor, runs, dict(os.environ, HOME=home))
+    floor_ms = statistics.median(m[1] for m in measured.values())
+    figures.add("startup", "floor (C, puts one line)", ms(floor_ms), "", "1.00", "(reference)")
+    for index, (name, (own, ref, ratio)) in enumerate(measured.items()):
+        goal = "<= 1.35x floor" if index >= 2 else "(reference)"
+        figures.add("startup", name, ms(own), ms(ref), f"{ratio:.2f}", goal, ratio <= 1.35 if index >= 2 else None)
 
 
 def login_file(home):

@@ -108,9 +108,11 @@ Flags:
                         that takes the password itself, and it is never printed.
   --request-log FILE    Append one JSON line per request received: method, path
                         (as sent, still escaped), query (raw), headers, body and
-                        the status answered. The value of the Authorization header
-                        (the session token) is logged as received. The body of a
-                        GET request is not read by the HTTP layer and is logged as
+                        the status answered. The file is readable by its owner
+                        only. The password in a token request's body is logged
+                        as "********"; the value of the Authorization header (the
+                        session token) is logged as received. The body of a GET
+                        request is not read by the HTTP layer and is logged as
                         empty; its Content-Length header is logged.
   -h, --help            Show this text.
 

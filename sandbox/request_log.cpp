@@ -1,5 +1,13 @@
 #include "request_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 namespace sandbox {
@@ -22,17 +30,56 @@ std::string formatLogLine(const LoggedRequest& request) {
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-base::Result<std::unique_ptr<RequestLog>> RequestLog::open(const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) return base::Error{"cannot open request log '" + path + "'"};
-  return std::unique_ptr<RequestLog>(new RequestLog(std::move(out)));
+namespace {
+
+constexpr const char* kMask = "********";
+
+bool isPasswordMember(std::string_view name) {
+  constexpr std::string_view password = "param2";
+  if (name.size() != password.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) != password[i]) return false;
+  }
+  return true;
 }
 
+}  // namespace
+
+std::string maskCredentials(const std::string& body, bool tokenRequest) {
+  auto record = nlohmann::ordered_json::parse(body, nullptr, false);
+  if (!record.is_object()) return tokenRequest && !body.empty() ? kMask : body;
+  bool masked = false;
+  for (auto& [name, value] : record.items()) {
+    if (!isPasswordMember(name)) continue;
+    value = kMask;
+    masked = true;
+  }
+  if (!masked) return body;
+  return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+base::Result<std::unique_ptr<RequestLog>> RequestLog::open(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  struct stat info;
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+    fchmod(fd, info.st_mode & 0700);
+  }
+  if (fd < 0) return base::Error{"cannot open request log '" + path + "'"};
+  return std::unique_ptr<RequestLog>(new RequestLog(fd));
+}
+
+RequestLog::~RequestLog() { close(fd_); }
+
 void RequestLog::append(const LoggedRequest& request) {
-  std::string line = formatLogLine(request) + "\n";
+  const std::string line = formatLogLine(request) + "\n";
   std::lock_guard lock(mutex_);
-  out_ << line;
-  out_.flush();
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    ssize_t n = write(fd_, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 }  // namespace sandbox

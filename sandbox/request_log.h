@@ -2,7 +2,6 @@
 // that tests can see exactly what a client sent.
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,17 +30,29 @@ struct LoggedRequest {
 // ", ". Bytes that are not UTF-8 become U+FFFD.
 std::string formatLogLine(const LoggedRequest& request);
 
+// A request body as the log keeps it: in a JSON object, a password (the
+// member "param2", in any letter case) is replaced by "********" and the
+// object written anew; the user name and the rest stay readable. Any other
+// non-empty body of a token request (`tokenRequest`) is replaced whole, as
+// it may hold a password in some other shape; other bodies stay as sent.
+std::string maskCredentials(const std::string& body, bool tokenRequest);
+
 class RequestLog {
  public:
-  // Opens `path` for appending (created when missing).
+  // Opens `path` for appending (created when missing, readable by its owner
+  // only: the log holds session tokens). An existing regular file is
+  // narrowed to that mode too.
   static base::Result<std::unique_ptr<RequestLog>> open(const std::string& path);
-  // Writes and flushes one line; safe from several threads.
+  ~RequestLog();
+  RequestLog(const RequestLog&) = delete;
+  RequestLog& operator=(const RequestLog&) = delete;
+  // Writes one line; safe from several threads.
   void append(const LoggedRequest& request);
 
  private:
-  explicit RequestLog(std::ofstream out) : out_(std::move(out)) {}
+  explicit RequestLog(int fd) : fd_(fd) {}
   std::mutex mutex_;
-  std::ofstream out_;
+  int fd_;
 };
 
 }  // namespace sandbox

@@ -30,9 +30,17 @@ bool hasNoBody(const httplib::Request& req) {
   return !req.has_header("Content-Length") && !req.has_header("Transfer-Encoding");
 }
 
+// The request that carries the password, however its path is escaped.
+bool isTokenRequest(const httplib::Request& req, const RequestTarget& target) {
+  std::vector<std::string> s = pathSegments(target.path);
+  return req.method == "POST" && s.size() >= 3 && s[s.size() - 3] == "user" &&
+         s[s.size() - 2] == "create" && s.back() == "token";
+}
+
 LoggedRequest logEntry(const httplib::Request& req, int status) {
   RequestTarget target = splitRequestTarget(req.target);
-  LoggedRequest entry{req.method, target.path, target.query, {}, req.body, status};
+  std::string body = maskCredentials(req.body, isTokenRequest(req, target));
+  LoggedRequest entry{req.method, target.path, target.query, {}, std::move(body), status};
   entry.segments = pathSegments(target.path);
   entry.parameters = queryParameters(target.query);
   for (const auto& [name, value] : req.headers) {

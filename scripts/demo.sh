@@ -61,6 +61,9 @@ cat "$work/sandbox.out"
 
 export HOME="$work/home"
 mkdir -p "$HOME"
+# The sandbox accepts the empty password: set, so that px login does not
+# ask for one on a terminal, and the demo runs unattended.
+export PX_PASSWORD=""
 
 step() {
   echo

@@ -126,7 +126,8 @@ TEST_F(AgainstSandbox, LoginFileShapes) {
   const std::string elsewhere = home_.path() + "/session.json";
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 7 % 256);
-  // A valid session whose unused user name makes the file 100 MB.
+  // A session whose unused user name makes the file 100 MB: no login file is
+  // that large.
   std::string huge = session_;
   huge.replace(huge.find("\"param1\": \"pxadmin\""), 19,
                "\"param1\": \"" + std::string(std::size_t{100} << 20, 'u') + "\"");
@@ -147,7 +148,7 @@ TEST_F(AgainstSandbox, LoginFileShapes) {
       {"binary file", [&] { writeFile(file, binary); }, kInvalidSession},
       {"a NUL and text after the session", [&] { writeFile(file, session_ + std::string(1, '\0') + "junk"); },
        kInvalidSession},
-      {"100 MB", [&] { writeFile(file, huge); }, ""},
+      {"100 MB", [&] { writeFile(file, huge); }, kInvalidSession},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

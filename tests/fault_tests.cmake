@@ -17,3 +17,6 @@ px_add_test(NAME secrets_test
 px_add_test(NAME transport_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/transport_test.cpp
   LIBS px_faultsupport)
+px_add_test(NAME credentials_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/credentials_test.cpp
+  LIBS px_faultsupport nlohmann_json::nlohmann_json)

@@ -269,6 +269,17 @@ TEST_F(InstallTest, DebianPackageInstallsIntoAScratchRootAndRuns) {
       << installed.out;
   EXPECT_EQ(installed.out, built.out);
 
+  // px carries the C++ runtime inside (a quicker start); px-sandbox, which
+  // links the shared HTTP server library, keeps the shared one.
+  const std::map<std::string, bool> needsCppRuntime = {{"px", !PX_STATIC_RUNTIME}, {"px-sandbox", true}};
+  for (const auto& [program, shared] : needsCppRuntime) {
+    ProcessResult dynamic = run({"readelf", "--dynamic", root + "/usr/bin/" + program}, home());
+    ASSERT_EQ(dynamic.status, 0) << dynamic.err;
+    for (const char* library : {"[libstdc++.so.", "[libgcc_s.so."}) {
+      EXPECT_EQ(dynamic.out.find(library) != std::string::npos, shared) << program << " " << library;
+    }
+  }
+
   expectShellsFindScripts(root, home());
 }
 

@@ -9,6 +9,7 @@ if(TARGET install_test)
     PX_VERSION="${PROJECT_VERSION}"
     PX_CPACK="${CMAKE_CPACK_COMMAND}"
     PX_CMAKE="${CMAKE_COMMAND}"
+    PX_STATIC_RUNTIME=$<BOOL:${PX_STATIC_RUNTIME}>
     PX_MANPAGE="$<TARGET_PROPERTY:px_manpage,PX_OUTPUT>")
   # Everything the package holds is built before the tests run.
   add_dependencies(install_test installable)

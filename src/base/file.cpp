@@ -9,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/held_signals.h"
+#include "base/temporary_copies.h"
+
 namespace base {
 namespace {
 
@@ -16,21 +19,6 @@ base::Error systemError(std::string_view step, const std::string& path, int erro
   return base::Error{std::string(step) + " " + path + ": " + std::strerror(error)};
 }
 
-// Follows symbolic links until a path that is not one (or does not exist).
-std::string followLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    std::vector<char> buf(4096);
-    ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) return path;
-    std::string target(buf.data(), static_cast<std::size_t>(n));
-    if (target.empty() || target[0] != '/') {
-      std::size_t slash = path.rfind('/');
-      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-    }
-    path = target;
-  }
-  return path;
-}
 
 bool writeAll(int fd, std::string_view content) {
   while (!content.empty()) {
@@ -74,6 +62,21 @@ base::Status rewriteInPlace(const std::string& path, std::string_view content, m
 
 }  // namespace
 
+std::string followLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::vector<char> buf(4096);
+    ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) return path;
+    std::string target(buf.data(), static_cast<std::size_t>(n));
+    if (target.empty() || target[0] != '/') {
+      std::size_t slash = path.rfind('/');
+      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+    }
+    path = target;
+  }
+  return path;
+}
+
 std::string cleanPath(std::string_view path) {
   bool rooted = !path.empty() && path[0] == '/';
   std::vector<std::string_view> segments;
@@ -100,6 +103,10 @@ std::string cleanPath(std::string_view path) {
 }
 
 base::Status replaceFileAtomically(const std::string& path, std::string_view content) {
+  // From the creation of the temporary file to its rename (or the rewrite
+  // in place), an interrupt must wait: it would leave a copy of the content
+  // behind, or a truncated file.
+  base::HeldSignals held;
   std::string target = followLinks(path);
   struct stat old;
   bool existed = stat(target.c_str(), &old) == 0;
@@ -111,13 +118,16 @@ base::Status replaceFileAtomically(const std::string& path, std::string_view con
 
   const mode_t mode = existed ? (old.st_mode & 0600) : 0600;
 
-  std::string temporary = target + ".tmp-XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) {
+  TemporaryCopy copy = createTemporaryCopy(target);
+  if (copy.fd < 0) {
     // A folder that takes no new file: the file it holds is written in place.
-    if (existed && (errno == EACCES || errno == EPERM)) return rewriteInPlace(target, content, mode);
-    return systemError("open", target, errno);
+    if (existed && (copy.error == EACCES || copy.error == EPERM)) {
+      return rewriteInPlace(target, content, mode);
+    }
+    return systemError("open", target, copy.error);
   }
+  const int fd = copy.fd;
+  const std::string& temporary = copy.path;
   auto fail = [&](std::string_view step) {
     int error = errno;
     close(fd);
@@ -146,29 +156,33 @@ base::Status replaceFileAtomically(const std::string& path, std::string_view con
   return std::nullopt;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxSize) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= maxSize;
   std::string content;
   char buf[65536];
-  ssize_t n;
-  bool ok = true;
-  while ((n = read(fd, buf, sizeof buf)) != 0) {
+  while (ok) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) break;
     if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
+      ok = errno == EINTR;
+      continue;
     }
     content.append(buf, static_cast<std::size_t>(n));
+    // The file may have grown since it was measured.
+    ok = content.size() <= maxSize;
   }
   close(fd);
   if (!ok) return std::nullopt;
   return content;
 }
 
-base::Status removeFile(const std::string& path) {
-  if (std::remove(path.c_str()) != 0) return systemError("remove", path, errno);
-  return std::nullopt;
+base::Result<bool> removeIfPresent(const std::string& path) {
+  if (std::remove(path.c_str()) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  return systemError("remove", path, errno);
 }
 
 }  // namespace base

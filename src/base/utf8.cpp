@@ -8,6 +8,17 @@ bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 DecodedCodePoint illFormed() { return {kReplacementCharacter, 1, false}; }
 
+// The length of the longest well-formed start of `text`.
+std::size_t wellFormedLength(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const DecodedCodePoint cp = decodeUtf8(text, pos);
+    if (!cp.valid) break;
+    pos += cp.length;
+  }
+  return pos;
+}
+
 }  // namespace
 
 DecodedCodePoint decodeUtf8(std::string_view text, std::size_t pos) {
@@ -74,13 +85,10 @@ bool isAscii(std::string_view text) {
   return true;
 }
 
+bool isWellFormedUtf8(std::string_view text) { return wellFormedLength(text) == text.size(); }
+
 bool replaceIllFormed(std::string_view text, std::string& out) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const DecodedCodePoint cp = decodeUtf8(text, pos);
-    if (!cp.valid) break;
-    pos += cp.length;
-  }
+  std::size_t pos = wellFormedLength(text);
   if (pos == text.size()) return false;
   out.assign(text.substr(0, pos));
   while (pos < text.size()) {

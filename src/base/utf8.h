@@ -22,6 +22,9 @@ void appendUtf8(std::string& out, char32_t codePoint);
 
 bool isAscii(std::string_view text);
 
+// Whether every byte of `text` belongs to a well-formed UTF-8 sequence.
+bool isWellFormedUtf8(std::string_view text);
+
 // When `text` holds ill-formed bytes: writes it to `out` with each such byte replaced by
 // U+FFFD and returns true. Returns false, leaving `out` alone, when it is well formed.
 bool replaceIllFormed(std::string_view text, std::string& out);

@@ -21,6 +21,11 @@ std::string Context::flag(std::string_view name) const {
   return flag ? flag->stringValue() : std::string();
 }
 
+bool Context::flagGiven(std::string_view name) const {
+  const cli::Flag* flag = command_.flags().lookup(name);
+  return flag != nullptr && flag->changed();
+}
+
 table::Table Context::newTable() const { return table::Table(widthMode_); }
 
 void Context::printTable(const table::Table& table) const {

@@ -34,6 +34,8 @@ class Context {
   void printUsage() const;
   // The value of the command's string flag `name`.
   std::string flag(std::string_view name) const;
+  // Whether the command line gave the command's flag `name`.
+  bool flagGiven(std::string_view name) const;
 
   // A table with the program's settings, and its writing on the output stream.
   table::Table newTable() const;

@@ -10,8 +10,14 @@ int runLogout(Context& context, const cli::Args&) {
   context.print("\n\n");
   const std::optional<std::string> path = loginFileOrReport(context);
   if (!path) return 1;
-  const bool removed = !session::removeLoginFile(*path);
-  context.print(removed ? messages::loggedOut() : messages::noSessionToEnd());
+  const base::Result<bool> removed = session::removeLoginFile(*path);
+  // A session that is there but cannot be deleted is still open: that is a
+  // failure, not a missing session.
+  if (!removed) {
+    context.print(removed.error().message + "\n");
+    return 1;
+  }
+  context.print(removed.value() ? messages::loggedOut() : messages::noSessionToEnd());
   return 0;
 }
 

@@ -41,6 +41,10 @@ std::string tryingToLogIn(std::string_view typedUrl) {
   return "Trying to log in to '" + std::string(typedUrl) + "'...\n\n";
 }
 
+std::string cannotReadPassword(std::string_view reason) {
+  return "Cannot read the password: " + std::string(reason) + "\n";
+}
+
 std::string credentialsRefused(const session::Client& client, int status) {
   return unableToConnect(client) + responseCodeLine(status) + "Please check the credentials.\n\n";
 }

@@ -41,6 +41,11 @@ std::string loggedOut();
 std::string noSessionToEnd();
 
 // login
+inline constexpr const char* kPasswordPrompt = "Password: ";
+std::string cannotReadPassword(std::string_view reason);
+inline constexpr std::string_view kTokenNotStorable =
+    "The server's authentication token is not valid UTF-8 and cannot be stored.\n"
+    "No login session was saved.\n\n";
 std::string tryingToLogIn(std::string_view typedUrl);
 std::string credentialsRefused(const session::Client& client, int status);
 

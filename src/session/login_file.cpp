@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "base/file.h"
+#include "base/temporary_copies.h"
 #include "session/client_json.h"
 #include "session/home.h"
 
@@ -14,18 +15,34 @@ base::Result<std::string> loginFilePath() {
   return base::cleanPath(home.value() + "/.plexaro");
 }
 
+namespace {
+
+// A login file is small; anything larger is not one (and reading a device
+// such as /dev/zero would never end).
+constexpr std::size_t kMaxLoginFileSize = std::size_t{1} << 20;
+
+}  // namespace
+
 std::optional<LoadFailure> loadLoginFile(const std::string& path, Client& client) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return LoadFailure::kMissing;
-  const std::optional<std::string> content = base::readWholeFile(path);
+  const std::optional<std::string> content = base::readRegularFile(path, kMaxLoginFileSize);
   if (!content || decodeClientJson(*content, client)) return LoadFailure::kInvalid;
   return std::nullopt;
 }
 
 base::Status saveLoginFile(const std::string& path, const Client& client) {
-  return base::replaceFileAtomically(path, fileJson(client));
+  base::Status saved = base::replaceFileAtomically(path, fileJson(client));
+  base::removeStaleCopies(base::followLinks(path));
+  return saved;
 }
 
-base::Status removeLoginFile(const std::string& path) { return base::removeFile(path); }
+base::Result<bool> removeLoginFile(const std::string& path) {
+  // Through a symbolic link the session is in the file the link leads to;
+  // the link stays, so that the next login writes there again.
+  const std::string target = base::followLinks(path);
+  base::removeStaleCopies(target);
+  return base::removeIfPresent(target);
+}
 
 }  // namespace session

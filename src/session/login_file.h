@@ -20,9 +20,11 @@ enum class LoadFailure {
 
 // Fills `client` from the login file at `path`.
 std::optional<LoadFailure> loadLoginFile(const std::string& path, Client& client);
-// Writes `client` to the login file at `path` (the password is never written).
+// Writes `client` to the login file at `path` (the password is never
+// written), and removes the copies that runs ended early left beside it.
 base::Status saveLoginFile(const std::string& path, const Client& client);
-// Deletes the login file at `path`.
-base::Status removeLoginFile(const std::string& path);
+// Deletes the login file at `path`: true when it was deleted, false when
+// there was none.
+base::Result<bool> removeLoginFile(const std::string& path);
 
 }  // namespace session

@@ -1,0 +1,82 @@
+#include "url/typed_password.h"
+
+#include <optional>
+
+#include "url/escape.h"
+
+namespace url {
+namespace {
+
+// A part of a text: [begin, end).
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+
+std::string replaceSpan(std::string_view text, std::optional<Span> span, std::string_view mask) {
+  if (!span) return std::string(text);
+  std::string out(text.substr(0, span->begin));
+  out.append(mask).append(text.substr(span->end));
+  return out;
+}
+
+// The password as the parser finds it: in the authority, which ends at the
+// first "/", "?" or "#", between the first ":" and the last "@".
+std::optional<Span> parsedPasswordSpan(std::string_view text) {
+  std::size_t start = text.find("//");
+  if (start == std::string_view::npos) return std::nullopt;
+  start += 2;
+  std::size_t end = text.find_first_of("/?#", start);
+  std::string_view authority = text.substr(start, end == std::string_view::npos ? end : end - start);
+  std::size_t at = authority.rfind('@');
+  if (at == std::string_view::npos) return std::nullopt;
+  std::size_t colon = authority.substr(0, at).find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  return Span{start + colon + 1, start + at};
+}
+
+// The widest reading of a typed password (see maskTypedPassword).
+std::optional<Span> typedPasswordSpan(std::string_view text) {
+  std::size_t start = text.find("//");
+  if (start == std::string_view::npos) return std::nullopt;
+  start += 2;
+  std::size_t at = text.rfind('@');
+  if (at == std::string_view::npos || at < start) return std::nullopt;
+  std::size_t colon = text.substr(start, at - start).find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  if (text.substr(start, colon).find_first_of("/?#") != std::string_view::npos) return std::nullopt;
+  return Span{start + colon + 1, at};
+}
+
+}  // namespace
+
+std::string maskParsedPassword(std::string_view text, std::string_view mask) {
+  return replaceSpan(text, parsedPasswordSpan(text), mask);
+}
+
+std::string maskTypedPassword(std::string_view text, std::string_view mask) {
+  return replaceSpan(text, typedPasswordSpan(text), mask);
+}
+
+base::Result<Url> parseKeepingPasswordHidden(std::string_view text, std::string_view mask) {
+  auto parsed = parse(text);
+  const std::optional<Span> typed = typedPasswordSpan(text);
+  if (!typed) return parsed;
+  const std::string shown = replaceSpan(text, typed, mask);
+  if (!parsed) {
+    // The masked text fails for the same reason when the fault lies outside
+    // the password; when it parses, the fault was in the password.
+    auto again = parse(shown);
+    if (!again) return again.error();
+    return base::Error{"parse " + quote(shown) + ": invalid userinfo"};
+  }
+  const Url& u = parsed.value();
+  if (!u.User || !u.User->hasPassword) {
+    return base::Error{"parse " + quote(shown) +
+                       ": ambiguous user information (percent-encode \"/\", \"?\" and \"#\" in "
+                       "the password, and any \"@\" after the host)"};
+  }
+  return parsed;
+}
+
+}  // namespace url
