@@ -19,7 +19,6 @@ base::Error systemError(std::string_view step, const std::string& path, int erro
   return base::Error{std::string(step) + " " + path + ": " + std::strerror(error)};
 }
 
-
 bool writeAll(int fd, std::string_view content) {
   while (!content.empty()) {
     ssize_t n = write(fd, content.data(), content.size());
