@@ -1,17 +1,18 @@
 // Table speed: appending and rendering many short rows (ASCII, then CJK and combining text),
 // and one paragraph of 150,000 words. Per-row time should stay flat as the row count grows.
+#include <benchmark/benchmark.h>
+
 #include <random>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "table/table.h"
 
 namespace {
 
 void reportRows(benchmark::State& state, std::int64_t rows) {
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["time/row"] = benchmark::Counter(
       static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -51,7 +52,7 @@ void BM_CjkAndCombiningRows(benchmark::State& state) {
   for (std::int64_t i = 0; i < state.range(0); ++i) {
     rows.push_back({"\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8-" + std::to_string(i),  // 服务器-i
                     "e\xCC\x81t\xC3\xA9 d\xCC\xA3u",                              // combining marks
-                    "\xE6\x9C\xAC\xE7\x95\xAA\xE7\x92\xB0\xE5\xA2\x83",          // 本番環境
+                    "\xE6\x9C\xAC\xE7\x95\xAA\xE7\x92\xB0\xE5\xA2\x83",           // 本番環境
                     "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 " + std::to_string(i % 7)});
   }
   renderRows(state, rows);
@@ -75,7 +76,8 @@ void BM_LargeCell(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["cell_bytes"] = static_cast<double>(cell.size());
-  state.counters["words/s"] = benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["words/s"] =
+      benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LargeCell)->Arg(15'000)->Arg(150'000)->Unit(benchmark::kMillisecond);
 

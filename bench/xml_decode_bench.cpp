@@ -27,7 +27,8 @@ std::string makeDocument(int records) {
     body += "<Server>\n";
     body += "<buildStore>/srv/builds/" + n + "</buildStore>\n";
     body += "<displayname>Machine number " + n + " &amp; co</displayname>\n";
-    body += "<environmentProperties><id>" + n + "</id><key>JAVA_HOME</key>"
+    body += "<environmentProperties><id>" + n +
+            "</id><key>JAVA_HOME</key>"
             "<value>/usr/lib/jvm/default</value></environmentProperties>\n";
     body += "<hostname>host" + n + ".example.test</hostname>\n";
     body += "<hostnames>host" + n + ".example.test</hostnames>\n";
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     bestWall = std::min(bestWall, wall.count());
     bestCpu = std::min(bestCpu, cpu);
   }
-  std::printf("xml decode: %d records, %.1f MB, best of %d runs: %.1f MB/s wall, %.1f MB/s cpu\n", records,
-              megabytes, runs, megabytes / bestWall, megabytes / bestCpu);
+  std::printf("xml decode: %d records, %.1f MB, best of %d runs: %.1f MB/s wall, %.1f MB/s cpu\n", records, megabytes,
+              runs, megabytes / bestWall, megabytes / bestCpu);
   return 0;
 }

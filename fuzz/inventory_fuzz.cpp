@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "session/inventory.h"
 #include "fuzz_input.h"
+#include "session/inventory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "session/client_json.h"
 #include "fuzz_input.h"
+#include "session/client_json.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "session/result_page.h"
 #include "fuzz_input.h"
+#include "session/result_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   session::Html page;

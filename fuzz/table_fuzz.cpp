@@ -82,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Row& row : rows) columns = std::max(columns, row.size());
   const bool full = std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return r.size() == columns; });
   if (full && printableAscii(header) &&
-      std::all_of(rows.begin(), rows.end(), [](const Row& r) { return printableAscii(r); }) &&
-      fillerFits(out)) {
+      std::all_of(rows.begin(), rows.end(), [](const Row& r) { return printableAscii(r); }) && fillerFits(out)) {
     checkRectangular(out);
   }
   return 0;

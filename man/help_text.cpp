@@ -19,11 +19,16 @@ std::vector<std::string> splitLines(std::string_view text) {
 std::string_view trimLeft(std::string_view s) { return base::trimLeft(s, " "); }
 
 bool sectionHeading(std::string_view line, Section* section) {
-  if (line == "Usage:") *section = Section::kUsage;
-  else if (line == "Available Commands:") *section = Section::kCommands;
-  else if (line == "Flags:") *section = Section::kFlags;
-  else if (line == "Global Flags:") *section = Section::kGlobalFlags;
-  else return false;
+  if (line == "Usage:")
+    *section = Section::kUsage;
+  else if (line == "Available Commands:")
+    *section = Section::kCommands;
+  else if (line == "Flags:")
+    *section = Section::kFlags;
+  else if (line == "Global Flags:")
+    *section = Section::kGlobalFlags;
+  else
+    return false;
   return true;
 }
 

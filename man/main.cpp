@@ -16,8 +16,7 @@ namespace {
 
 // The help texts of the root and of every command listed below it, depth
 // first in the order of the lists.
-base::Status collect(const std::string& px, const std::vector<std::string>& path,
-                     std::vector<man::CommandHelp>* out) {
+base::Status collect(const std::string& px, const std::vector<std::string>& path, std::vector<man::CommandHelp>* out) {
   std::vector<std::string> argv = {px};
   argv.insert(argv.end(), path.begin() + 1, path.end());
   argv.push_back("--help");
@@ -66,14 +65,14 @@ int main(int argc, char** argv) {
   if (!page) return fail(page.error().message);
 
   const man::HelpText& root = commands.front().help;
-  base::Result<std::string> filled = man::fillTemplate(
-      page.value(), {
-                        {"VERSION", man::escapeLine(argv[4])},
-                        {"SYNOPSIS", withoutFinalBreak(man::renderSynopsis(commands))},
-                        {"DESCRIPTION", withoutFinalBreak(man::renderParagraphs(root.description))},
-                        {"OPTIONS", withoutFinalBreak(man::renderFlags(root.flags))},
-                        {"COMMANDS", withoutFinalBreak(man::renderCommands(commands))},
-                    });
+  base::Result<std::string> filled =
+      man::fillTemplate(page.value(), {
+                                          {"VERSION", man::escapeLine(argv[4])},
+                                          {"SYNOPSIS", withoutFinalBreak(man::renderSynopsis(commands))},
+                                          {"DESCRIPTION", withoutFinalBreak(man::renderParagraphs(root.description))},
+                                          {"OPTIONS", withoutFinalBreak(man::renderFlags(root.flags))},
+                                          {"COMMANDS", withoutFinalBreak(man::renderCommands(commands))},
+                                      });
   if (!filled) return fail(filled.error().message);
 
   std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);

@@ -8,9 +8,7 @@
 namespace man {
 namespace {
 
-bool indented(std::string_view line) {
-  return !line.empty() && (line.front() == '\t' || line.front() == ' ');
-}
+bool indented(std::string_view line) { return !line.empty() && (line.front() == '\t' || line.front() == ' '); }
 
 std::string_view trimLeft(std::string_view s) { return base::trimLeft(s, " \t"); }
 
@@ -28,9 +26,7 @@ std::vector<std::string> splitWords(std::string_view text) {
   return words;
 }
 
-bool nameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool nameChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
 // An argument word: runs of name characters in italic, the rest upright
 // ("[PACKAGE_NAME]" gives "[\fIPACKAGE_NAME\fR]").
@@ -162,8 +158,7 @@ std::string renderCommands(const std::vector<CommandHelp>& commands) {
   return out;
 }
 
-base::Result<std::string> fillTemplate(std::string_view page,
-                                       const std::map<std::string, std::string>& values) {
+base::Result<std::string> fillTemplate(std::string_view page, const std::map<std::string, std::string>& values) {
   std::string out;
   std::set<std::string> used;
   std::size_t i = 0;

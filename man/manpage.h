@@ -43,7 +43,6 @@ std::string renderCommands(const std::vector<CommandHelp>& commands);
 
 // Replaces each "{{NAME}}" in `page` by values[NAME]. A name without value,
 // or a value that is never used, is an error.
-base::Result<std::string> fillTemplate(std::string_view page,
-                                       const std::map<std::string, std::string>& values);
+base::Result<std::string> fillTemplate(std::string_view page, const std::map<std::string, std::string>& values);
 
 }  // namespace man

@@ -12,9 +12,7 @@ TEST(ManPage, ParagraphsFillTextAndKeepIndentedLines) {
     std::string roff;
   } cases[] = {
       {"one paragraph", {"Deploys a project", "to a target."}, "Deploys a project\nto a target.\n"},
-      {"empty lines separate paragraphs",
-       {"One.", "", "", "Two."},
-       "One.\n.PP\nTwo.\n"},
+      {"empty lines separate paragraphs", {"One.", "", "", "Two."}, "One.\n.PP\nTwo.\n"},
       {"indented lines become an example block",
        {"Load it:", "", "\tsource <(px completion bash)", "  second", "", "After."},
        "Load it:\n.PP\n.RS 4\n.EX\nsource <(px completion bash)\nsecond\n.EE\n.RE\n.PP\nAfter.\n"},
@@ -32,8 +30,7 @@ TEST(ManPage, UsageSetsCommandPathBoldAndArgumentNamesItalic) {
   EXPECT_EQ(renderUsage("px deploy PROJECT_NAME [PACKAGE_NAME] [@@KEY@@=VALUE ...] [flags]", 2),
             ".SY px\n\\fBdeploy\\fR \\fIPROJECT_NAME\\fR [\\fIPACKAGE_NAME\\fR] "
             "[@@\\fIKEY\\fR@@=\\fIVALUE\\fR ...] [\\fIflags\\fR]\n.YS\n");
-  EXPECT_EQ(renderUsage("px completion bash", 3),
-            ".SY px\n\\fBcompletion\\fR \\fBbash\\fR\n.YS\n");
+  EXPECT_EQ(renderUsage("px completion bash", 3), ".SY px\n\\fBcompletion\\fR \\fBbash\\fR\n.YS\n");
   EXPECT_EQ(renderUsage("px", 1), ".SY px\n.YS\n");
 }
 
@@ -48,8 +45,7 @@ TEST(ManPage, FlagsBecomeATaggedList) {
 
 TEST(ManPage, CommandSectionsLeaveOutTheRootAndInheritedFlags) {
   HelpText root{{"Root."}, {"px [command]"}, {{"login", "Logs in."}}, {{"-h, --help", "help for px"}}, {}};
-  HelpText login{{"Logs in."}, {"px login [flags]"}, {}, {{"--url string", "URL."}},
-                 {{"-d, --debug", "Debug."}}};
+  HelpText login{{"Logs in."}, {"px login [flags]"}, {}, {{"--url string", "URL."}}, {{"-d, --debug", "Debug."}}};
   std::string roff = renderCommands({{{"px"}, root}, {{"px", "login"}, login}});
   EXPECT_EQ(roff,
             ".SS \"px login\"\nLogs in.\n.PP\n.SY px\n\\fBlogin\\fR [\\fIflags\\fR]\n.YS\n"

@@ -19,8 +19,10 @@ TEST(Roff, EscapeKeepsTextLiteral) {
       {"caf\xC3\xA9", "caf\\[u00E9]"},
       {"\xE2\x82\xAC 5", "\\[u20AC] 5"},
       {"\xF0\x9F\x98\x80", "\\[u1F600]"},
-      {"a\xFF" "b", "a\\[uFFFD]b"},       // not a lead byte
-      {"cut \xC3", "cut \\[uFFFD]"},       // sequence cut short at the end
+      {"a\xFF"
+       "b",
+       "a\\[uFFFD]b"},                       // not a lead byte
+      {"cut \xC3", "cut \\[uFFFD]"},         // sequence cut short at the end
       {"\xE2\x82x", "\\[uFFFD]\\[uFFFD]x"},  // continuation byte missing
       {"", ""},
   };

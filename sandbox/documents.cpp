@@ -5,8 +5,7 @@
 namespace sandbox {
 namespace {
 
-constexpr std::string_view kDeclaration =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
 

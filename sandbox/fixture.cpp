@@ -11,10 +11,9 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "file_text.h"
 
@@ -68,8 +67,7 @@ class ObjectReader {
   }
 
   template <typename T>
-  void object(const char* key, std::optional<T>& out,
-              const std::function<void(ObjectReader&, T&)>& read) {
+  void object(const char* key, std::optional<T>& out, const std::function<void(ObjectReader&, T&)>& read) {
     const json* v = member(key);
     if (!v) return;
     T item;
@@ -80,8 +78,7 @@ class ObjectReader {
   }
 
   template <typename T>
-  void objects(const char* key, std::vector<T>& out,
-               const std::function<void(ObjectReader&, T&)>& read) {
+  void objects(const char* key, std::vector<T>& out, const std::function<void(ObjectReader&, T&)>& read) {
     const json* v = member(key);
     if (!v) return;
     if (!v->is_array()) return fail(at(key), "expected an array");
@@ -227,13 +224,17 @@ void refuseDuplicates(const std::vector<T>& items, const std::string& list, cons
 }
 
 void refuseDuplicateNames(const Fixture& fixture, ObjectReader& root) {
-  refuseDuplicates(fixture.servers, "servers", "hostname", [](const Server& s) { return s.hostname; }, root);
+  refuseDuplicates(
+      fixture.servers, "servers", "hostname", [](const Server& s) { return s.hostname; }, root);
   for (size_t i = 0; i < fixture.servers.size(); ++i) {
-    refuseDuplicates(fixture.servers[i].installations, "servers[" + std::to_string(i) + "].installations", "name",
-                     [](const Installation& n) { return n.name; }, root);
+    refuseDuplicates(
+        fixture.servers[i].installations, "servers[" + std::to_string(i) + "].installations", "name",
+        [](const Installation& n) { return n.name; }, root);
   }
-  refuseDuplicates(fixture.projects, "projects", "name", [](const Project& p) { return p.name; }, root);
-  refuseDuplicates(fixture.jobPlans, "jobPlans", "id", [](const JobPlan& j) { return j.id; }, root);
+  refuseDuplicates(
+      fixture.projects, "projects", "name", [](const Project& p) { return p.name; }, root);
+  refuseDuplicates(
+      fixture.jobPlans, "jobPlans", "id", [](const JobPlan& j) { return j.id; }, root);
 }
 
 }  // namespace
@@ -299,8 +300,7 @@ std::optional<TargetParts> splitTarget(std::string_view target) {
   if (second == std::string_view::npos || target.find('.', second + 1) != std::string_view::npos) {
     return std::nullopt;
   }
-  return TargetParts{std::string(target.substr(0, first)),
-                     std::string(target.substr(first + 1, second - first - 1)),
+  return TargetParts{std::string(target.substr(0, first)), std::string(target.substr(first + 1, second - first - 1)),
                      std::string(target.substr(second + 1))};
 }
 

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  auto fixture = o.fixtureFile.empty() ? sandbox::parseFixture(sandbox::kBuiltinFixture)
-                                       : sandbox::loadFixtureFile(o.fixtureFile);
+  auto fixture =
+      o.fixtureFile.empty() ? sandbox::parseFixture(sandbox::kBuiltinFixture) : sandbox::loadFixtureFile(o.fixtureFile);
   if (!fixture) return fail(fixture.error().message);
   auto password = sandbox::resolvePassword(o.passwordFile, std::getenv("PX_SANDBOX_PASSWORD"));
   if (!password) return fail(password.error().message);
@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
     log = std::move(opened.value());
   }
 
-  sandbox::Routes routes(std::move(fixture.value()), {o.username, std::move(password.value())},
-                         o.basePath);
+  sandbox::Routes routes(std::move(fixture.value()), {o.username, std::move(password.value())}, o.basePath);
   if (auto error = sandbox::serve(routes, log.get(), o.port, o.basePath)) return fail(error->message);
   return 0;
 }

@@ -11,9 +11,7 @@ PageAnswer errorAnswer(std::string title, std::string message) {
   return {400, {std::move(title), {{"Error", std::move(message)}}}};
 }
 
-std::string joinTarget(const TargetParts& t) {
-  return t.server + "." + t.installation + "." + t.configuration;
-}
+std::string joinTarget(const TargetParts& t) { return t.server + "." + t.installation + "." + t.configuration; }
 
 bool hasTarget(const Project& project, const TargetParts& wanted) {
   for (const auto& name : project.targets) {
@@ -59,17 +57,14 @@ PageAnswer targetsAnswer(const Fixture& fixture, std::string_view projectName) {
   return answer;
 }
 
-PageAnswer deployAnswer(const Fixture& fixture, const DeployRequest& request,
-                        std::atomic<int64_t>& nextJobId) {
+PageAnswer deployAnswer(const Fixture& fixture, const DeployRequest& request, std::atomic<int64_t>& nextJobId) {
   const std::string title = "Deployment of project " + request.project;
   const std::string target = joinTarget(request.target);
   const Project* project = findProject(fixture, request.project);
   if (!project) return errorAnswer(title, "Project '" + request.project + "' does not exist");
   if (!hasTarget(*project, request.target)) {
     return {200,
-            {title,
-             {{"Deployment Job Status", "NOT STARTED"},
-              {"Message", "No entity found for target " + target}}}};
+            {title, {{"Deployment Job Status", "NOT STARTED"}, {"Message", "No entity found for target " + target}}}};
   }
   std::string package = request.packageName.value_or("");
   if (package.empty()) {
@@ -78,8 +73,7 @@ PageAnswer deployAnswer(const Fixture& fixture, const DeployRequest& request,
     }
     package = project->packages.back();
   } else if (!hasPackage(*project, package)) {
-    return errorAnswer(title,
-                       "Package '" + package + "' does not exist in project '" + request.project + "'");
+    return errorAnswer(title, "Package '" + package + "' does not exist in project '" + request.project + "'");
   }
   PageAnswer answer{200,
                     {title,
@@ -100,8 +94,8 @@ PageAnswer jobPlanRunAnswer(const Fixture& fixture, std::string_view idText, con
   auto id = parseId(idText);
   const JobPlan* plan = id ? findJobPlan(fixture, *id) : nullptr;
   if (!plan) {
-    return errorAnswer(title, std::string(kJobPlanPackage) + "JobPlanNotFoundException: No job plan with id " +
-                                  std::string(idText));
+    return errorAnswer(
+        title, std::string(kJobPlanPackage) + "JobPlanNotFoundException: No job plan with id " + std::string(idText));
   }
   return {200,
           {title,

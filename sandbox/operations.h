@@ -33,8 +33,7 @@ struct DeployRequest {
 // 200 with the started job (its id taken from `nextJobId`); 200 with a
 // "No entity found" item for a target the project does not have; 400 for an
 // unknown project or package.
-PageAnswer deployAnswer(const Fixture& fixture, const DeployRequest& request,
-                        std::atomic<int64_t>& nextJobId);
+PageAnswer deployAnswer(const Fixture& fixture, const DeployRequest& request, std::atomic<int64_t>& nextJobId);
 
 // 200 for a known job plan (the id as decimal text, sign and leading zeros
 // allowed); 400 with a not-found exception text otherwise.

@@ -38,11 +38,16 @@ base::Result<Options> parseOptions(const std::vector<std::string>& args) {
       continue;
     }
     std::string* target = nullptr;
-    if (name == "--base-path") target = &options.basePath;
-    else if (name == "--fixture") target = &options.fixtureFile;
-    else if (name == "--username") target = &options.username;
-    else if (name == "--password-file") target = &options.passwordFile;
-    else if (name == "--request-log") target = &options.requestLog;
+    if (name == "--base-path")
+      target = &options.basePath;
+    else if (name == "--fixture")
+      target = &options.fixtureFile;
+    else if (name == "--username")
+      target = &options.username;
+    else if (name == "--password-file")
+      target = &options.passwordFile;
+    else if (name == "--request-log")
+      target = &options.requestLog;
     else if (name == "--password") {
       return base::Error{"there is no --password flag: use --password-file or PX_SANDBOX_PASSWORD"};
     } else if (name != "--port") {

@@ -9,12 +9,12 @@
 namespace sandbox {
 
 struct Options {
-  int port = 9090;                 // 0 lets the system pick a free port
+  int port = 9090;  // 0 lets the system pick a free port
   std::string basePath = "/Halvorin";
-  std::string fixtureFile;         // empty: the built-in fixture
+  std::string fixtureFile;  // empty: the built-in fixture
   std::string username = "pxadmin";
-  std::string passwordFile;        // empty: PX_SANDBOX_PASSWORD, else ""
-  std::string requestLog;          // empty: no request log
+  std::string passwordFile;  // empty: PX_SANDBOX_PASSWORD, else ""
+  std::string requestLog;    // empty: no request log
   bool help = false;
 };
 

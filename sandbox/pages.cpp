@@ -7,8 +7,9 @@ namespace sandbox {
 std::string renderResultPage(const ResultPage& page) {
   XmlWriter w;
   w.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-  w.raw("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n");
+  w.raw(
+      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n");
   w.open("html", {{"xmlns", "http://www.w3.org/1999/xhtml"}, {"xml:lang", "en"}, {"lang", "en"}});
   w.open("head");
   w.leaf("title", "Plexaro - " + page.title);

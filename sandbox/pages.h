@@ -13,7 +13,7 @@ struct PageItem {
 };
 
 struct ResultPage {
-  std::string title;    // the document's title and the report's heading
+  std::string title;  // the document's title and the report's heading
   std::vector<PageItem> items;
 };
 

@@ -6,9 +6,8 @@
 
 #include <cctype>
 #include <cerrno>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace sandbox {
 
@@ -22,11 +21,10 @@ std::string formatLogLine(const LoggedRequest& request) {
       *it = it->get<std::string>() + ", " + value;
     }
   }
-  nlohmann::ordered_json line = {{"method", request.method}, {"path", request.path},
-                                 {"query", request.query},   {"headers", headers},
-                                 {"body", request.body},     {"status", request.status},
-                                 {"segments", request.segments},
-                                 {"parameters", request.parameters}};
+  nlohmann::ordered_json line = {{"method", request.method},     {"path", request.path},
+                                 {"query", request.query},       {"headers", headers},
+                                 {"body", request.body},         {"status", request.status},
+                                 {"segments", request.segments}, {"parameters", request.parameters}};
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -14,11 +14,11 @@ namespace sandbox {
 
 struct LoggedRequest {
   std::string method;
-  std::string path;   // as sent, still escaped
-  std::string query;  // raw, without the "?"
+  std::string path;                                          // as sent, still escaped
+  std::string query;                                         // raw, without the "?"
   std::vector<std::pair<std::string, std::string>> headers;  // as received
   std::string body;
-  int status = 0;     // the status answered
+  int status = 0;  // the status answered
   // The path split at "/" and the query split into name and value, each
   // piece percent-decoded: what the server took from the request.
   std::vector<std::string> segments{};
@@ -26,7 +26,8 @@ struct LoggedRequest {
 };
 
 // {"method":..,"path":..,"query":..,"headers":{name:value,..},"body":..,"status":..,
-// "segments":[..],"parameters":[[name,value],..]} on one line. A header received more than once has its values joined with
+// "segments":[..],"parameters":[[name,value],..]} on one line. A header received more than once has its values joined
+// with
 // ", ". Bytes that are not UTF-8 become U+FFFD.
 std::string formatLogLine(const LoggedRequest& request);
 

@@ -15,9 +15,7 @@ constexpr const char* kText = "text/plain; charset=UTF-8";
 
 HttpResponse xml(std::string body) { return {200, kXml, std::move(body)}; }
 HttpResponse text(int status, std::string body) { return {status, kText, std::move(body)}; }
-HttpResponse page(const PageAnswer& answer) {
-  return {answer.status, kXhtml, renderResultPage(answer.page)};
-}
+HttpResponse page(const PageAnswer& answer) { return {answer.status, kXhtml, renderResultPage(answer.page)}; }
 
 // Matches path segments against a pattern in which "*" stands for any one
 // segment.
@@ -60,12 +58,11 @@ HttpResponse Routes::handle(const HttpRequest& request) {
 
   const bool isGet = method == "GET";
   const bool isPut = method == "PUT";
-  const bool known =
-      (isGet && (matches(s, {"group", "list"}) || matches(s, {"server", "list"}) ||
-                 matches(s, {"project", "list"}) || matches(s, {"deployment", "jobPlan", "list"}) ||
-                 matches(s, {"environment", "*", "list"}) || matches(s, {"project", "*", "list"}))) ||
-      (isPut && (matches(s, {"deployment", "*", "runjob", "deploy", "*", "*", "*"}) ||
-                 matches(s, {"deployment", "jobPlan", "run", "*"})));
+  const bool known = (isGet && (matches(s, {"group", "list"}) || matches(s, {"server", "list"}) ||
+                                matches(s, {"project", "list"}) || matches(s, {"deployment", "jobPlan", "list"}) ||
+                                matches(s, {"environment", "*", "list"}) || matches(s, {"project", "*", "list"}))) ||
+                     (isPut && (matches(s, {"deployment", "*", "runjob", "deploy", "*", "*", "*"}) ||
+                                matches(s, {"deployment", "jobPlan", "run", "*"})));
   if (!known) return notFound;
   if (!tokens_.valid(request.authorization)) return text(401, "missing or invalid session token");
 

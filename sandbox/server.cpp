@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -11,8 +12,6 @@
 #include <iostream>
 #include <thread>
 
-#include <httplib.h>
-
 #include "connection_shutdown.h"
 #include "query.h"
 
@@ -21,8 +20,7 @@ namespace {
 
 // Headers the HTTP library adds to each request itself; not received.
 bool addedByLibrary(const std::string& name) {
-  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
-         name == "LOCAL_PORT";
+  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
 // A request that carries no body at all: neither a length nor chunks.
@@ -33,8 +31,8 @@ bool hasNoBody(const httplib::Request& req) {
 // The request that carries the password, however its path is escaped.
 bool isTokenRequest(const httplib::Request& req, const RequestTarget& target) {
   std::vector<std::string> s = pathSegments(target.path);
-  return req.method == "POST" && s.size() >= 3 && s[s.size() - 3] == "user" &&
-         s[s.size() - 2] == "create" && s.back() == "token";
+  return req.method == "POST" && s.size() >= 3 && s[s.size() - 3] == "user" && s[s.size() - 2] == "create" &&
+         s.back() == "token";
 }
 
 LoggedRequest logEntry(const httplib::Request& req, int status) {
@@ -70,8 +68,7 @@ base::Status serve(Routes& routes, RequestLog* log, int port, const std::string&
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   auto handler = [&](const httplib::Request& req, httplib::Response& res) {
-    HttpResponse answer =
-        routes.handle({req.method, req.target, req.get_header_value("Authorization"), req.body});
+    HttpResponse answer = routes.handle({req.method, req.target, req.get_header_value("Authorization"), req.body});
     if (log) log->append(logEntry(req, answer.status));
     res.status = answer.status;
     res.set_content(answer.body, answer.contentType);

@@ -16,10 +16,10 @@ size_t utf8Length(std::string_view s, size_t i) {
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
   }
   unsigned char c1 = byte(i + 1);
-  if (c == 0xE0 && c1 < 0xA0) return 0;  // overlong
-  if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
-  if (c == 0xF0 && c1 < 0x90) return 0;  // overlong
-  if (c == 0xF4 && c1 >= 0x90) return 0;  // above U+10FFFF
+  if (c == 0xE0 && c1 < 0xA0) return 0;                                                   // overlong
+  if (c == 0xED && c1 >= 0xA0) return 0;                                                  // surrogate
+  if (c == 0xF0 && c1 < 0x90) return 0;                                                   // overlong
+  if (c == 0xF4 && c1 >= 0x90) return 0;                                                  // above U+10FFFF
   if (c == 0xEF && c1 == 0xBF && (byte(i + 2) == 0xBE || byte(i + 2) == 0xBF)) return 0;  // U+FFFE/F
   return n;
 }
@@ -30,13 +30,34 @@ std::string escape(std::string_view text, bool attribute) {
   for (size_t i = 0; i < text.size();) {
     char c = text[i];
     switch (c) {
-      case '&': out += "&amp;"; ++i; continue;
-      case '<': out += "&lt;"; ++i; continue;
-      case '>': out += "&gt;"; ++i; continue;
-      case '\r': out += "&#13;"; ++i; continue;
-      case '"': out += attribute ? "&quot;" : "\""; ++i; continue;
-      case '\t': out += attribute ? "&#9;" : "\t"; ++i; continue;
-      case '\n': out += attribute ? "&#10;" : "\n"; ++i; continue;
+      case '&':
+        out += "&amp;";
+        ++i;
+        continue;
+      case '<':
+        out += "&lt;";
+        ++i;
+        continue;
+      case '>':
+        out += "&gt;";
+        ++i;
+        continue;
+      case '\r':
+        out += "&#13;";
+        ++i;
+        continue;
+      case '"':
+        out += attribute ? "&quot;" : "\"";
+        ++i;
+        continue;
+      case '\t':
+        out += attribute ? "&#9;" : "\t";
+        ++i;
+        continue;
+      case '\n':
+        out += attribute ? "&#10;" : "\n";
+        ++i;
+        continue;
       default: break;
     }
     size_t n = utf8Length(text, i);

@@ -2,6 +2,7 @@
 // files of every wrong kind, no HOME, a document nested a million deep and a
 // cell of 150,000 words. Nothing may crash, tables stay aligned, failures get
 // their fixed texts.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "support/fake_server.h"
 #include "support/px_run.h"
@@ -41,8 +40,10 @@ std::size_t cellsOf(std::string_view line) {
       ++i;
       continue;
     }
-    std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                       : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    std::size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                         : lead >= 0xe0 && lead <= 0xef ? 3
+                         : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                        : 0;
     char32_t cp = lead & (0x7f >> length);
     bool ok = length > 0 && i + length <= line.size();
     for (std::size_t k = 1; ok && k < length; ++k) {
@@ -108,8 +109,8 @@ class AgainstSandbox : public testing::Test {
 TEST_F(AgainstSandbox, IllFormedArgumentsKeepTheTableAligned) {
   for (const std::string& name : {
            std::string("\xff\xfe"),
-           std::string("web\x80\xc3(01"),                           // lone continuation, cut sequence
-           std::string("\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"),      // overlong, surrogate, above U+10FFFF
+           std::string("web\x80\xc3(01"),                        // lone continuation, cut sequence
+           std::string("\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"),  // overlong, surrogate, above U+10FFFF
            std::string("\xe4\xb8\xad\xff\xe6\x96\x87 long-name-to-wrap-over-two-lines\xfe"),
        }) {
     SCOPED_TRACE(testing::PrintToString(name));
@@ -210,8 +211,8 @@ TEST_F(AgainstSandbox, LoginKeepsWhatTheFileOwnerSet) {
     ASSERT_EQ(chown(home_.path().c_str(), c.folderOwner, c.folderOwner), 0);
     ASSERT_EQ(chown(file.c_str(), kOther, kOther), 0);
     ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
-    ProcessResult r = testsupport::runPxWith(
-        {.home = home_.path(), .args = {"login", "--url", sandbox_.url()}, .user = c.user});
+    ProcessResult r =
+        testsupport::runPxWith({.home = home_.path(), .args = {"login", "--url", sandbox_.url()}, .user = c.user});
     struct stat after {};
     ASSERT_EQ(stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_uid, kOther);
@@ -251,7 +252,8 @@ TEST(LoginFileUnreadable, IsAnInvalidSession) {
 TEST(NoHome, GetentMissing) {
   testsupport::TempDir home, emptyBin, workDir;
   const std::string ran = workDir.path() + "/ran";
-  writeFile(workDir.path() + "/getent", "#!/bin/sh\ntouch '" + ran + "'\necho 'user:x:0:0::" + home.path() + ":/bin/sh'\n");
+  writeFile(workDir.path() + "/getent",
+            "#!/bin/sh\ntouch '" + ran + "'\necho 'user:x:0:0::" + home.path() + ":/bin/sh'\n");
   ASSERT_EQ(chmod((workDir.path() + "/getent").c_str(), 0755), 0);
   const std::optional<std::string> paths[] = {emptyBin.path(), std::nullopt, ""};
   const struct {
@@ -353,8 +355,9 @@ TEST_F(ServerTexts, IllFormedUtf8InADocumentIsRefused) {
 // column, U+0085, U+009B, DEL and U+202E could hide or reorder what a row
 // shows.
 TEST_F(ServerTexts, ControlCharactersAreShownNotObeyed) {
-  serve("<Projects><Project><name>p\tq</name><description>one&#13;two\tthree&#x85;four&#x202E;five&#13;\n"
-        "six&#x9b;2J&#x7f;</description></Project></Projects>");
+  serve(
+      "<Projects><Project><name>p\tq</name><description>one&#13;two\tthree&#x85;four&#x202E;five&#13;\n"
+      "six&#x9b;2J&#x7f;</description></Project></Projects>");
   ProcessResult r = px({"listProjects"});
   ASSERT_EQ(r.status, 0) << r.out;
   expectAligned(r.out);
@@ -402,8 +405,7 @@ TEST_F(ServerTexts, CellOfManyWords) {
     words.push_back("w" + std::to_string(i * 7919 % 100000));
     description += (i ? " " : "") + words.back();
   }
-  serve("<Projects><Project><name>big</name><description>" + description +
-        "</description></Project></Projects>");
+  serve("<Projects><Project><name>big</name><description>" + description + "</description></Project></Projects>");
   ProcessResult r = px({"listProjects"});
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 300);
   expectAligned(r.out);

@@ -138,8 +138,7 @@ TEST_F(Golden, UnknownCommandsAndSuggestions) {
 }
 
 TEST_F(Golden, FlagErrors) {
-  auto flagError = [](std::vector<std::string> args, const std::string& msg,
-                      const std::string& usage) {
+  auto flagError = [](std::vector<std::string> args, const std::string& msg, const std::string& usage) {
     return Case{std::move(args), msg + "\n", "Error: " + msg + "\n" + usage + "\n", 1};
   };
   check({

@@ -1,12 +1,11 @@
 // The listings, the target listing, deploy and startJobPlan end to end:
 // against px-sandbox for the main paths, against a server inside the test
 // for answers the sandbox does not give.
-#include <nlohmann/json.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "support/fake_server.h"
 #include "support/px_runner.h"
@@ -25,9 +24,7 @@ class AgainstSandbox : public testing::Test {
     auto r = runPx(home_.path(), {"login", "--url", sandbox_.url()});
     ASSERT_EQ(r.status, 0) << r.out;
   }
-  testsupport::ProcessResult px(const std::vector<std::string>& args) {
-    return runPx(home_.path(), args);
-  }
+  testsupport::ProcessResult px(const std::vector<std::string>& args) { return runPx(home_.path(), args); }
   // The last request the sandbox received.
   nlohmann::json lastRequest() {
     std::istringstream lines(readFile(sandbox_.requestLogPath()));
@@ -146,8 +143,7 @@ TEST_F(AgainstSandbox, DeployRunsAndReportsTheJob) {
   auto request = lastRequest();
   EXPECT_EQ(request["method"], "PUT");
   EXPECT_EQ(request["path"], "/Halvorin/ws/deployment/shop/runjob/deploy/web01/app/prod");
-  EXPECT_EQ(request["query"],
-            "packageName=rel-7&dictionaryItem=@@PORT@@=8080&dictionaryItem=@@MSG@@=a%20b%23c");
+  EXPECT_EQ(request["query"], "packageName=rel-7&dictionaryItem=@@PORT@@=8080&dictionaryItem=@@MSG@@=a%20b%23c");
 }
 
 TEST_F(AgainstSandbox, DeployWithDebugAndWithoutPackage) {
@@ -245,8 +241,7 @@ class Pages : public testing::Test {
     });
     ASSERT_TRUE(server_.start());
     testsupport::writeFile(home_.path() + "/.plexaro",
-                           testsupport::loginFileFor("127.0.0.1:" + std::to_string(server_.port()),
-                                                     "/H", "tok"));
+                           testsupport::loginFileFor("127.0.0.1:" + std::to_string(server_.port()), "/H", "tok"));
   }
   static std::string page(const std::string& items) {
     return "<html><body><div/><div><div><ul>" + items + "</ul></div></div></body></html>";
@@ -260,8 +255,8 @@ class Pages : public testing::Test {
 
 TEST_F(Pages, DeployMergesRepeatedCellsAndStripsTheJobPrefix) {
   serve("/H/ws/deployment/p/runjob/deploy/s/i/c", 200,
-        page(item("Deployment Job Status", "DONE") + item("Deployment Job Status", "DONE") +
-             item("Log", "DONE") + item("", "x") + item("Deployment Job Deployment Job Id", "1")));
+        page(item("Deployment Job Status", "DONE") + item("Deployment Job Status", "DONE") + item("Log", "DONE") +
+             item("", "x") + item("Deployment Job Deployment Job Id", "1")));
   auto r = runPx(home_.path(), {"deploy", "p", "s.i.c"});
   EXPECT_EQ(r.out,
             "\n"
@@ -278,8 +273,7 @@ TEST_F(Pages, DeployMergesRepeatedCellsAndStripsTheJobPrefix) {
 
 TEST_F(Pages, NotFoundAnywhereHidesTheTable) {
   serve("/H/ws/deployment/p/runjob/deploy/s/i/c", 200,
-        page(item("Target", "xx No entity found yy") + item("Status", "ok") +
-             item("Other", "no entity found")));
+        page(item("Target", "xx No entity found yy") + item("Status", "ok") + item("Other", "no entity found")));
   auto r = runPx(home_.path(), {"deploy", "p", "s.i.c"});
   EXPECT_EQ(r.out, "\nInvalid target name 's.i.c'\nPlease check the server and the installation names.\n\n");
   EXPECT_EQ(r.status, 1);

@@ -2,6 +2,7 @@
 // program named px that answers completion requests, and a shell completes
 // command lines with it as it would at the prompt (bash through its
 // completion variables, zsh on a pseudo-terminal, fish with `complete -C`).
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "cli/completion_script.h"
 #include "support/process.h"
@@ -93,8 +92,7 @@ class CompletionShellTest : public ::testing::Test {
   }
 
   // Writes the script for `shell` and installs the program it completes.
-  std::string writeScript(cli::Shell shell, const std::string& program = "px",
-                          bool descriptions = true) {
+  std::string writeScript(cli::Shell shell, const std::string& program = "px", bool descriptions = true) {
     installProgram(program);
     std::string file = path("script-" + program + (descriptions ? "" : "-nodesc"));
     testsupport::writeFile(file, cli::completionScript(shell, program, descriptions));
@@ -133,11 +131,11 @@ class CompletionShellTest : public ::testing::Test {
 // bash
 
 struct BashCase {
-  std::string line;   // as typed, the cursor at its end
-  Lines words;        // the line split as bash splits it (also at = and :)
-  int type;           // COMP_TYPE: 9 a first tab, 63 the list after a second
-  Lines replies;      // COMPREPLY, in any order
-  Lines options;      // the compopt calls
+  std::string line;          // as typed, the cursor at its end
+  Lines words;               // the line split as bash splits it (also at = and :)
+  int type;                  // COMP_TYPE: 9 a first tab, 63 the list after a second
+  Lines replies;             // COMPREPLY, in any order
+  Lines options;             // the compopt calls
   std::string request = "";  // what the fake must have received, when set
   bool fakeOnly = false;
 };
@@ -157,9 +155,12 @@ const std::vector<BashCase>& bashCases() {
        {"--url       (URL used to connect to the Plexaro server.)",
         "--username  (Username used to connect to the Plexaro server.)"},
        {}},
-      {"px help lo", {"px", "help", "lo"}, 63,
+      {"px help lo",
+       {"px", "help", "lo"},
+       63,
        {"login   (Creates a session with a Plexaro server.)",
-        "logout  (Finishes the session with the Plexaro server.)"}, {}},
+        "logout  (Finishes the session with the Plexaro server.)"},
+       {}},
       // A single candidate is inserted as it is, even on a listing tab.
       {"px logi", {"px", "logi"}, 63, {"login"}, {}},
       // Quotes are removed from the word before it is asked about.
@@ -167,14 +168,28 @@ const std::vector<BashCase>& bashCases() {
       // Directive 4 without candidates: nothing, not even file names.
       {"px completion bash ", {"px", "completion", "bash", ""}, 9, {}, {}},
       // Directive 0: file names, and the empty word reaches the program.
-      {"px listTargets ", {"px", "listTargets", ""}, 9, {"alpha.txt", "beta.log", "sub"},
-       {"-o filenames"}, "[__complete][listTargets][]"},
+      {"px listTargets ",
+       {"px", "listTargets", ""},
+       9,
+       {"alpha.txt", "beta.log", "sub"},
+       {"-o filenames"},
+       "[__complete][listTargets][]"},
       // Directive 2: no space. The pieces of "--url=h" go out as one word and
       // readline replaces only the text after the last "=" or ":".
-      {"px login --url=h", {"px", "login", "--url", "=", "h"}, 9, {"http://localhost:9090/"},
-       {"-o nospace"}, "[__complete][login][--url=h]", true},
-      {"px login --url=http://lo", {"px", "login", "--url", "=", "http", ":", "//lo"}, 9,
-       {"//localhost:9090/"}, {"-o nospace"}, "[__complete][login][--url=http://lo]", true},
+      {"px login --url=h",
+       {"px", "login", "--url", "=", "h"},
+       9,
+       {"http://localhost:9090/"},
+       {"-o nospace"},
+       "[__complete][login][--url=h]",
+       true},
+      {"px login --url=http://lo",
+       {"px", "login", "--url", "=", "http", ":", "//lo"},
+       9,
+       {"//localhost:9090/"},
+       {"-o nospace"},
+       "[__complete][login][--url=http://lo]",
+       true},
       {"px pick-ext ", {"px", "pick-ext", ""}, 9, {"alpha.txt", "sub"}, {"-o filenames"}, "", true},
       {"px pick-dir ", {"px", "pick-dir", ""}, 9, {"sub"}, {"-o filenames"}, "", true},
       {"px pick-in-sub ", {"px", "pick-in-sub", ""}, 9, {"inner"}, {"-o filenames"}, "", true},
@@ -187,11 +202,16 @@ class BashCompletionTest : public CompletionShellTest {
  protected:
   // Completes `words` with the script in a fresh bash, with or without
   // bash-completion loaded first; the result as printed by the driver.
-  ProcessResult complete(const std::string& script, bool withBashCompletion, int type,
-                         const std::string& line, const Lines& words) {
-    std::vector<std::string> argv = {shell("bash"), "--norc", "--noprofile",
-                                     fixtureDir() + "/drive_bash.bash", script,
-                                     withBashCompletion ? "1" : "0", std::to_string(type), line};
+  ProcessResult complete(const std::string& script, bool withBashCompletion, int type, const std::string& line,
+                         const Lines& words) {
+    std::vector<std::string> argv = {shell("bash"),
+                                     "--norc",
+                                     "--noprofile",
+                                     fixtureDir() + "/drive_bash.bash",
+                                     script,
+                                     withBashCompletion ? "1" : "0",
+                                     std::to_string(type),
+                                     line};
     argv.insert(argv.end(), words.begin(), words.end());
     return run(argv);
   }
@@ -248,19 +268,27 @@ struct ZshCase {
 
 const std::vector<ZshCase>& zshCases() {
   static const std::vector<ZshCase> cases = {
-      {"source", "px lo", {"login", "logout"},
-       {"Creates a session with a Plexaro server.",
-        "Finishes the session with the Plexaro server."},
+      {"source",
+       "px lo",
+       {"login", "logout"},
+       {"Creates a session with a Plexaro server.", "Finishes the session with the Plexaro server."},
        "px log"},
-      {"fpath", "px login --u", {"--url", "--username"},
-       {"URL used to connect to the Plexaro server."}, "px login --u"},
+      {"fpath",
+       "px login --u",
+       {"--url", "--username"},
+       {"URL used to connect to the Plexaro server."},
+       "px login --u"},
       // A single candidate is inserted, followed by a space.
       {"fpath", "px logi", {"login"}, {}, "px login "},
       {"fpath", "px listTargets ", {"alpha.txt", "beta.log", "sub"}, {}, "px listTargets "},
       {"source", "px completion bash ", {}, {}, "px completion bash "},
       // Directive 2: no space after the word; the colons survive _describe.
-      {"source", "px login --url=h", {"--url=http://localhost:9090/"}, {"The local server"},
-       "px login --url=http://localhost:9090/", true},
+      {"source",
+       "px login --url=h",
+       {"--url=http://localhost:9090/"},
+       {"The local server"},
+       "px login --url=http://localhost:9090/",
+       true},
       {"source", "px pick-ext ", {"alpha.txt", "sub"}, {}, "px pick-ext ", true},
       {"fpath", "px pick-in-sub ", {"inner"}, {}, "px pick-in-sub inner/", true},
       {"source", "px fail", {}, {}, "px fail", true},
@@ -270,12 +298,11 @@ const std::vector<ZshCase>& zshCases() {
 
 class ZshCompletionTest : public CompletionShellTest {
  protected:
-  ProcessResult complete(const std::string& script, const std::string& how,
-                         const std::string& program, const std::string& line) {
+  ProcessResult complete(const std::string& script, const std::string& how, const std::string& program,
+                         const std::string& line) {
     fs::remove_all(path("capture.fpath"));
     fs::remove(path("capture"));
-    return run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, how, program, line,
-                path("capture")});
+    return run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, how, program, line, path("capture")});
   }
 
   // The candidates of a capture, sorted, once each (_files may offer a
@@ -302,9 +329,9 @@ TEST_F(ZshCompletionTest, CompletesAtThePrompt) {
     EXPECT_EQ(matches(r.out), sorted(c.matches));
     Lines shown = tagged(r.out, "display:");
     for (const std::string& description : c.descriptions) {
-      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& s) {
-        return s.find(description) != std::string::npos;
-      })) << "no candidate shows \"" << description << "\"";
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                              [&](const std::string& s) { return s.find(description) != std::string::npos; }))
+          << "no candidate shows \"" << description << "\"";
     }
     EXPECT_EQ(tagged(r.out, "buffer:"), Lines{c.buffer});
   }
@@ -335,8 +362,7 @@ struct FishCase {
 const std::vector<FishCase>& fishCases() {
   static const std::vector<FishCase> cases = {
       {"px lo",
-       {"login\tCreates a session with a Plexaro server.",
-        "logout\tFinishes the session with the Plexaro server."}},
+       {"login\tCreates a session with a Plexaro server.", "logout\tFinishes the session with the Plexaro server."}},
       {"px list",
        {"listInstallations\tLists the available installations for a server in Plexaro.",
         "listJobPlans\tLists the available job plans in Plexaro.",
@@ -347,10 +373,9 @@ const std::vector<FishCase>& fishCases() {
        {"--url\tURL used to connect to the Plexaro server.",
         "--username\tUsername used to connect to the Plexaro server."}},
       {"px help lo",
-       {"login\tCreates a session with a Plexaro server.",
-        "logout\tFinishes the session with the Plexaro server."}},
-      {"px 'lo", {"login\tCreates a session with a Plexaro server.",
-                  "logout\tFinishes the session with the Plexaro server."}},
+       {"login\tCreates a session with a Plexaro server.", "logout\tFinishes the session with the Plexaro server."}},
+      {"px 'lo",
+       {"login\tCreates a session with a Plexaro server.", "logout\tFinishes the session with the Plexaro server."}},
       {"px listTargets ", {"alpha.txt", "beta.log", "sub/"}},
       {"px completion bash ", {}},
       {"px login --url=h", {"--url=http://localhost:9090/\tThe local server"}, true},
@@ -365,8 +390,7 @@ const std::vector<FishCase>& fishCases() {
 class FishCompletionTest : public CompletionShellTest {
  protected:
   ProcessResult complete(const std::string& script, const std::string& line) {
-    return run({shell("fish"), "--no-config", "-c", "source $argv[1]; complete -C $argv[2]",
-                script, line});
+    return run({shell("fish"), "--no-config", "-c", "source $argv[1]; complete -C $argv[2]", script, line});
   }
 };
 
@@ -406,17 +430,16 @@ TEST_F(CompletionShellTest, ProgramNameWithDash) {
   {
     SCOPED_TRACE("bash");
     std::string script = writeScript(cli::Shell::kBash, "my-px");
-    ProcessResult r = run({shell("bash"), "--norc", "--noprofile",
-                           fixtureDir() + "/drive_bash.bash", script, "0", "9", "my-px lo",
-                           "my-px", "lo"});
+    ProcessResult r = run({shell("bash"), "--norc", "--noprofile", fixtureDir() + "/drive_bash.bash", script, "0", "9",
+                           "my-px lo", "my-px", "lo"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sorted(tagged(r.out, "reply:")), expected);
   }
   {
     SCOPED_TRACE("zsh");
     std::string script = writeScript(cli::Shell::kZsh, "my-px");
-    ProcessResult r = run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, "fpath",
-                           "my-px", "my-px lo", path("capture")});
+    ProcessResult r = run(
+        {shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, "fpath", "my-px", "my-px lo", path("capture")});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(tagged(r.out, "registered:"), Lines{"_my_px"});
     EXPECT_EQ(tagged(r.out, "buffer:"), Lines{"my-px log"});
@@ -425,8 +448,7 @@ TEST_F(CompletionShellTest, ProgramNameWithDash) {
     SCOPED_TRACE("fish");
     std::string script = writeScript(cli::Shell::kFish, "my-px");
     ProcessResult r = run({shell("fish"), "--no-config", "-c",
-                           "source $argv[1]; complete -C $argv[2] | string replace -r '\\t.*' ''",
-                           script, "my-px lo"});
+                           "source $argv[1]; complete -C $argv[2] | string replace -r '\\t.*' ''", script, "my-px lo"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sorted(splitLines(r.out)), expected);
   }

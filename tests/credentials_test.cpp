@@ -5,6 +5,7 @@
 // password never shows, wherever it comes from, a token that cannot be
 // stored is refused, and the sandbox's request log keeps passwords hidden.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -20,14 +21,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
-
-#include <gtest/gtest.h>
 
 #include "support/fake_server.h"
 #include "support/px_run.h"
@@ -97,8 +95,7 @@ class AgainstSandbox : public testing::Test {
 // Logins cut short by SIGINT, SIGTERM or SIGHUP at random moments: none may
 // leave a temporary copy of the login file (it would hold a live token).
 TEST_F(AgainstSandbox, InterruptedLoginsLeaveNoTemporaryCopy) {
-  std::vector<std::string> args = {testsupport::pxBinary(), "login", "--url", sandbox_.url(), "--password",
-                                   kPassword};
+  std::vector<std::string> args = {testsupport::pxBinary(), "login", "--url", sandbox_.url(), "--password", kPassword};
   std::vector<std::string> env = environmentFor(home_.path());
   auto cArgs = cStrings(args);
   auto cEnv = cStrings(env);
@@ -119,7 +116,8 @@ TEST_F(AgainstSandbox, InterruptedLoginsLeaveNoTemporaryCopy) {
   const auto whole = std::chrono::steady_clock::now() - began;
 
   std::mt19937 random(20240611);
-  std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 6 / 5);
+  std::uniform_int_distribution<long> delay(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 6 / 5);
   const int signals[] = {SIGINT, SIGTERM, SIGHUP};
   int interrupted = 0;
   for (int i = 0; i < 300; ++i) {
@@ -145,12 +143,12 @@ TEST_F(AgainstSandbox, InterruptedLoginsLeaveNoTemporaryCopy) {
 TEST_F(AgainstSandbox, StaleTemporaryCopiesAreRemoved) {
   const std::string stale = ".plexaro.tmp-Ab3xQ9";
   const std::vector<std::string> kept = {
-      ".plexaro.tmp-Ab3",       // not px's naming
-      ".plexaro.tmp-Ab3xQ9Z",   // nor this
-      ".plexaro.tmp-Held01",    // held by a px still writing it
-      ".plexaro.tmp-Link01",    // a symbolic link
-      ".plexaro.tmp-Dir001",    // a folder
-      "other.tmp-Ab3xQ9",       // another file's copy
+      ".plexaro.tmp-Ab3",      // not px's naming
+      ".plexaro.tmp-Ab3xQ9Z",  // nor this
+      ".plexaro.tmp-Held01",   // held by a px still writing it
+      ".plexaro.tmp-Link01",   // a symbolic link
+      ".plexaro.tmp-Dir001",   // a folder
+      "other.tmp-Ab3xQ9",      // another file's copy
   };
   for (const char* command : {"logout", "login"}) {
     SCOPED_TRACE(command);
@@ -373,18 +371,23 @@ TEST(PasswordInUrl, NeverShows) {
     std::vector<std::string> pieces;  // parts of the password
     std::string out;                  // "" = only checked for the pieces
   } cases[] = {
-      {"http://ann:Qa7#Zk3@127.0.0.1:1/Halvorin", {"Qa7", "Zk3"},
+      {"http://ann:Qa7#Zk3@127.0.0.1:1/Halvorin",
+       {"Qa7", "Zk3"},
        "\nparse \"http://ann:********@127.0.0.1:1/Halvorin\": invalid userinfo\n"},
       {"http://ann:Qa7?Zk3@127.0.0.1:1/Halvorin", {"Qa7", "Zk3"}, ""},
       {"http://ann:Qa7/Zk3@127.0.0.1:1/Halvorin", {"Qa7", "Zk3"}, ""},
-      {"http://ann:Qa7%Zk@127.0.0.1:1/Halvorin", {"Qa7", "Zk"},
+      {"http://ann:Qa7%Zk@127.0.0.1:1/Halvorin",
+       {"Qa7", "Zk"},
        "\nparse \"http://ann:********@127.0.0.1:1/Halvorin\": invalid userinfo\n"},
-      {"http://ann:Qa7@Zk3@127.0.0.1:x/Halvorin", {"Qa7", "Zk3"},
+      {"http://ann:Qa7@Zk3@127.0.0.1:x/Halvorin",
+       {"Qa7", "Zk3"},
        "\nparse \"http://ann:********@127.0.0.1:x/Halvorin\": invalid port \":x\" after host\n"},
-      {"http://ann:Qa7#Zk3@127.0.0.1:x/Halvorin", {"Qa7", "Zk3"},
+      {"http://ann:Qa7#Zk3@127.0.0.1:x/Halvorin",
+       {"Qa7", "Zk3"},
        "\nparse \"http://ann:********@127.0.0.1:x/Halvorin\": invalid port \":x\" after host\n"},
       // Parsed, but as a port and a path: refused, not sent there.
-      {"http://localhost:4/Zk3@127.0.0.1:1/Halvorin", {"Zk3"},
+      {"http://localhost:4/Zk3@127.0.0.1:1/Halvorin",
+       {"Zk3"},
        "\nparse \"http://localhost:********@127.0.0.1:1/Halvorin\": ambiguous user information "
        "(percent-encode \"/\", \"?\" and \"#\" in the password, and any \"@\" after the host)\n"},
       {"http://localhost:4#Zk3@127.0.0.1:1/Halvorin", {"Zk3"}, ""},

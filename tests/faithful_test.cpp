@@ -2,11 +2,10 @@
 // names and values with bytes that URLs treat specially, answers with a
 // status the command does not accept, the trace of a request that failed, and
 // output that cannot be written.
-#include <nlohmann/json.hpp>
-
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "support/fake_server.h"
 #include "support/px_runner.h"
@@ -25,10 +24,28 @@ using testsupport::runPx;
 // request log can show it). None holds a ".", so that each can also stand in
 // a target part.
 const std::vector<std::string> kHostile = {
-    "Tr0ub&dor",  "50%41",   "%",          "%zz",       "%2F",         "a+b",
-    "a b",        "x#y",     "p/q",        "q?r",       "semi;colon",  "k=v=w",
-    "tab\there",  "line\nbreak", "cr\rlf", "\x01\x1f\x7f", "caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC",
-    "'\"<>\\^`{|}[]", "~!$'()*,;=:@/?", "x-_~", "",
+    "Tr0ub&dor",
+    "50%41",
+    "%",
+    "%zz",
+    "%2F",
+    "a+b",
+    "a b",
+    "x#y",
+    "p/q",
+    "q?r",
+    "semi;colon",
+    "k=v=w",
+    "tab\there",
+    "line\nbreak",
+    "cr\rlf",
+    "\x01\x1f\x7f",
+    "caf\xC3\xA9",
+    "\xE6\x97\xA5\xE6\x9C\xAC",
+    "'\"<>\\^`{|}[]",
+    "~!$'()*,;=:@/?",
+    "x-_~",
+    "",
 };
 
 class Faithful : public testing::Test {
@@ -59,32 +76,32 @@ class Faithful : public testing::Test {
 TEST_F(Faithful, DeployItemsArriveWhole) {
   const std::string url = "@@URL@@=http://h:1/a?b;c,d(e)*!$'~";
   const std::string urlSent = "@@URL@@=http://h:1/a%3Fb;c,d(e)*!$'~";
-  auto r = px({"deploy", "-d", "shop", "rel-7", "web01.app.prod", "@@DB_PASS@@=Tr0ub&dor", "@@RATIO@@=50%41",
-               url});
+  auto r = px({"deploy", "-d", "shop", "rel-7", "web01.app.prod", "@@DB_PASS@@=Tr0ub&dor", "@@RATIO@@=50%41", url});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("[DEBUG] Request URL = " + sandbox_.url() +
                        "/ws/deployment/shop/runjob/deploy/web01/app/prod?packageName=rel-7"
                        "&dictionaryItem=@@DB_PASS@@=Tr0ub%26dor&dictionaryItem=@@RATIO@@=50%2541"
-                       "&dictionaryItem=" + urlSent + "\n"),
+                       "&dictionaryItem=" +
+                       urlSent + "\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("| Status:          | STARTED"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("| Dictionary item: | @@DB_PASS@@=Tr0ub&dor "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("|                  | @@RATIO@@=50%41 "), std::string::npos) << r.out;
   auto request = lastRequest();
-  EXPECT_EQ(request["parameters"],
-            nlohmann::json::array({{"packageName", "rel-7"},
-                                   {"dictionaryItem", "@@DB_PASS@@=Tr0ub&dor"},
-                                   {"dictionaryItem", "@@RATIO@@=50%41"},
-                                   {"dictionaryItem", url}}));
+  EXPECT_EQ(request["parameters"], nlohmann::json::array({{"packageName", "rel-7"},
+                                                          {"dictionaryItem", "@@DB_PASS@@=Tr0ub&dor"},
+                                                          {"dictionaryItem", "@@RATIO@@=50%41"},
+                                                          {"dictionaryItem", url}}));
 }
 
 // A "#" in the target no longer cuts off the package: the server sees the
 // whole last part and the package asked for, and does not know that target.
 TEST_F(Faithful, HashInTargetKeepsThePackage) {
   auto r = px({"deploy", "shop", "rel-6", "web01.app.prod#x"});
-  EXPECT_EQ(r.out, "\nInvalid target name 'web01.app.prod#x'\nPlease check the server and the "
-                   "installation names.\n\n");
+  EXPECT_EQ(r.out,
+            "\nInvalid target name 'web01.app.prod#x'\nPlease check the server and the "
+            "installation names.\n\n");
   EXPECT_EQ(r.status, 1);
   auto request = lastRequest();
   EXPECT_EQ(request["segments"].back(), "prod#x");
@@ -138,8 +155,7 @@ TEST_F(Faithful, DotNamesAreRefused) {
       {{"listTargets", ".."}, "\nInvalid project name '..'\nThe project name cannot be '.' or '..'.\n\n"},
       {{"listTargets", "."}, "\nInvalid project name '.'\nThe project name cannot be '.' or '..'.\n\n"},
       {{"listInstallations", ".."}, "\nInvalid server name '..'\nThe server name cannot be '.' or '..'.\n\n"},
-      {{"deploy", "..", "web01.app.prod"},
-       "\nInvalid project name '..'\nThe project name cannot be '.' or '..'.\n\n"},
+      {{"deploy", "..", "web01.app.prod"}, "\nInvalid project name '..'\nThe project name cannot be '.' or '..'.\n\n"},
   };
   for (const auto& c : cases) {
     auto r = px(c.args);
@@ -155,9 +171,9 @@ TEST_F(Faithful, DotNamesAreRefused) {
 // Every listing, page and session command meets an unaccepted status the
 // same way, whatever the code, and names it.
 TEST(UnacceptedStatus, NamesTheCode) {
-  const std::vector<std::vector<std::string>> commands = {
-      {"listServers"}, {"listInstallations", "s"}, {"listTargets", "p"}, {"deploy", "p", "s.i.c"},
-      {"startJobPlan", "7"}, {"status"}};
+  const std::vector<std::vector<std::string>> commands = {{"listServers"},       {"listInstallations", "s"},
+                                                          {"listTargets", "p"},  {"deploy", "p", "s.i.c"},
+                                                          {"startJobPlan", "7"}, {"status"}};
   const std::pair<int, std::string> codes[] = {
       {500, "Internal Server Error"}, {503, "Service Unavailable"}, {414, "Request URI Too Long"}, {299, ""}};
   for (const auto& [code, phrase] : codes) {
@@ -190,8 +206,9 @@ TEST(FailedRequestTrace, ShowsTheReason) {
   testsupport::RefusingPort port;
   const std::string hostPort = "127.0.0.1:" + std::to_string(port.port());
   auto r = runPx(home.path(), {"login", "--debug", "--url", "http://ann:s3cr3t@" + hostPort + "/Halvorin"});
-  const std::string head = "[DEBUG] Authentication token = ********\n[DEBUG] Request error = Post \"http://ann:********@" +
-                           hostPort + "/Halvorin/ws/user/create/token\": ";
+  const std::string head =
+      "[DEBUG] Authentication token = ********\n[DEBUG] Request error = Post \"http://ann:********@" + hostPort +
+      "/Halvorin/ws/user/create/token\": ";
   const std::size_t at = r.out.find(head);
   ASSERT_NE(at, std::string::npos) << r.out;
   EXPECT_EQ(r.out.find_first_not_of('\n', at + head.size()), at + head.size()) << r.out;

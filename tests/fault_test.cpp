@@ -3,14 +3,13 @@
 // to another host, untrusted TLS, tokens that cannot travel in a header.
 // Every case must end in its reaction with exit status 1, print no table and
 // leave the login file exactly as it was.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "support/fake_server.h"
 #include "support/px_run.h"
@@ -99,8 +98,11 @@ TEST_F(Faults, BrokenTransfers) {
     std::string method, relUrl;
     std::vector<std::string> reasons;  // the reason holds one of these
   } cases[] = {
-      {"reset before the headers", [](int, const std::string&) { return AfterScript::kReset; },
-       {"listServers"}, "Get", "server/list",
+      {"reset before the headers",
+       [](int, const std::string&) { return AfterScript::kReset; },
+       {"listServers"},
+       "Get",
+       "server/list",
        {"Connection reset by peer", "Empty reply from server"}},
       {"reset in the middle of the body",
        [](int fd, const std::string&) {
@@ -108,22 +110,30 @@ TEST_F(Faults, BrokenTransfers) {
          std::this_thread::sleep_for(std::chrono::milliseconds(200));
          return AfterScript::kReset;
        },
-       {"deploy", "shop", "rel-7", "web01.app.prod"}, "Put", deployPath,
+       {"deploy", "shop", "rel-7", "web01.app.prod"},
+       "Put",
+       deployPath,
        {"Connection reset by peer", "transfer closed with"}},
       {"Content-Length longer than the body",
        [](int fd, const std::string&) {
          sendAll(fd, responseHead("", 1000) + "<Servers/>");
          return AfterScript::kClose;
        },
-       {"listServers"}, "Get", "server/list", {"transfer closed with 990 bytes remaining to read"}},
+       {"listServers"},
+       "Get",
+       "server/list",
+       {"transfer closed with 990 bytes remaining to read"}},
       {"corrupt gzip body",
        [](int fd, const std::string&) {
-         const std::string body = std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) +
-                                  "this is not deflate data at all";
+         const std::string body =
+             std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + "this is not deflate data at all";
          sendAll(fd, responseHead("Content-Encoding: gzip\r\n", body.size()) + body);
          return AfterScript::kClose;
        },
-       {"deploy", "shop", "rel-7", "web01.app.prod"}, "Put", deployPath, {"unencoding"}},
+       {"deploy", "shop", "rel-7", "web01.app.prod"},
+       "Put",
+       deployPath,
+       {"unencoding"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,7 +178,7 @@ TEST_F(Faults, HugeBodyIsReadAndRefused) {
       EXPECT_EQ(r.out, "\nEOF\n");
     } else {
       EXPECT_TRUE(r.out == "\nEOF\n" || (r.out.starts_with("\nXML syntax error on line 1: ") &&
-                                        std::count(r.out.begin(), r.out.end(), '\n') == 2))
+                                         std::count(r.out.begin(), r.out.end(), '\n') == 2))
           << r.out;
     }
   }
@@ -234,8 +244,8 @@ TEST_F(Faults, TokenStaysWithItsHostAcrossRedirects) {
     // need not be the order in which they came.
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
-    auto moved = std::find_if(requests.begin(), requests.end(),
-                              [](const auto& q) { return q.path == "/moved/server/list"; });
+    auto moved =
+        std::find_if(requests.begin(), requests.end(), [](const auto& q) { return q.path == "/moved/server/list"; });
     ASSERT_NE(moved, requests.end());
     EXPECT_EQ(moved->headers.find("Host")->second, host + ":" + std::to_string(server.port()));
     for (const auto& [name, value] : moved->headers) {
@@ -257,9 +267,8 @@ TEST_F(Faults, TokenStaysWithItsHostAcrossRedirects) {
 // An answer with an empty body is a document without any element.
 TEST_F(Faults, EmptyBody) {
   testsupport::FakeServer server;
-  server.server().Get("/Halvorin/ws/server/list", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("", "application/xml");
-  });
+  server.server().Get("/Halvorin/ws/server/list",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("", "application/xml"); });
   ASSERT_TRUE(server.start());
   logInTo(server.url());
   EXPECT_EQ(runFaulty({"listServers"}).out, "\nEOF\n");
@@ -271,18 +280,17 @@ TEST_F(Faults, UntrustedCertificate) {
   const std::string key = home_.path() + "/key.pem";
   testsupport::ProcessOptions options;
   options.env = testsupport::baseEnvironment(home_.path());
-  ProcessResult made = testsupport::runProcess(
-      {"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-       "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-       "subjectAltName=IP:127.0.0.1,DNS:localhost"},
-      options);
+  ProcessResult made =
+      testsupport::runProcess({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                               "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
+                               "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"},
+                              options);
   ASSERT_EQ(made.status, 0) << made.err;
 
   httplib::SSLServer server(cert.c_str(), key.c_str());
   ASSERT_TRUE(server.is_valid());
-  server.Get("/Halvorin/ws/server/list", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(kServersList, "application/xml");
-  });
+  server.Get("/Halvorin/ws/server/list",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content(kServersList, "application/xml"); });
   const int port = server.bind_to_any_port("127.0.0.1");
   ASSERT_GT(port, 0);
   std::thread thread([&] { server.listen_after_bind(); });
@@ -315,8 +323,10 @@ TEST_F(Faults, TokenThatCannotBeAHeader) {
     int traceLines = 0;
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
-      if (line.starts_with("[DEBUG] ")) ++traceLines;
-      else reaction += line + "\n";
+      if (line.starts_with("[DEBUG] "))
+        ++traceLines;
+      else
+        reaction += line + "\n";
     }
     EXPECT_EQ(traceLines, 6) << r.out;
     std::string reason = transportReason(reaction, server.url("/Halvorin"), "Get", "server/list");

@@ -1,6 +1,7 @@
 // px as it reaches users: the Debian package made by cpack, unpacked into a
 // scratch root and run from there; the manual page as groff and man read it;
 // and the completion scripts of the real px in bash and fish.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/process.h"
 #include "support/px_runner.h"
@@ -29,8 +28,7 @@ std::string sourceDir() {
 }
 
 // Runs a program found on PATH (through env) in the test's environment.
-ProcessResult run(const Lines& argv, const std::string& home,
-                  const std::map<std::string, std::string>& extraEnv = {},
+ProcessResult run(const Lines& argv, const std::string& home, const std::map<std::string, std::string>& extraEnv = {},
                   const std::string& workingDirectory = "") {
   Lines full = {"/usr/bin/env"};
   full.insert(full.end(), argv.begin(), argv.end());
@@ -152,7 +150,7 @@ void expectCompressedManualPage(const std::string& root, const std::string& home
   ASSERT_TRUE(fs::is_regular_file(page));
   const std::string packed = testsupport::readFile(page);
   ASSERT_GE(packed.size(), 10u);
-  EXPECT_EQ(packed.substr(0, 3), "\x1f\x8b\x08");        // gzip, deflate
+  EXPECT_EQ(packed.substr(0, 3), "\x1f\x8b\x08");  // gzip, deflate
   EXPECT_EQ(packed[3] & 0x08, 0) << "the file name is stored";
   EXPECT_EQ(packed.substr(4, 4), std::string(4, '\0')) << "a time is stored";
   EXPECT_EQ(packed[8], '\x02') << "not compressed at level 9";
@@ -174,8 +172,9 @@ void expectInstalledFiles(const std::string& root, const std::string& home) {
   }
   expectCompressedManualPage(root, home);
   const std::string copyright = testsupport::readFile(root + "/usr/share/doc/px/copyright");
-  EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-                                    "Upstream-Name: px\n"))
+  EXPECT_TRUE(
+      copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+                            "Upstream-Name: px\n"))
       << copyright;
   struct Script {
     const char* shell;
@@ -215,11 +214,11 @@ void expectShellsFindScripts(const std::string& root, const std::string& home) {
 
   ProcessResult zsh = run({"zsh", "-f", "-c", "print -l $fpath"}, home);
   EXPECT_NE(zsh.out.find("/usr/share/zsh/vendor-completions\n"), std::string::npos) << zsh.out;
-  ProcessResult compinit =
-      run({"zsh", "-f", "-c",
-           "fpath=(" + root + "/usr/share/zsh/vendor-completions $fpath); "
-           "autoload -U compinit; compinit -u -D; print -r -- $_comps[px]"},
-          home, env);
+  ProcessResult compinit = run({"zsh", "-f", "-c",
+                                "fpath=(" + root +
+                                    "/usr/share/zsh/vendor-completions $fpath); "
+                                    "autoload -U compinit; compinit -u -D; print -r -- $_comps[px]"},
+                               home, env);
   EXPECT_EQ(compinit.out, "_px\n") << compinit.err;
 }
 
@@ -228,9 +227,9 @@ TEST_F(InstallTest, DebianPackageInstallsIntoAScratchRootAndRuns) {
   ASSERT_EQ(arch.status, 0);
   std::string architecture = splitLines(arch.out).at(0);
 
-  ProcessResult cpack = run({PX_CPACK, "-G", "DEB", "-B", path("out"), "--config",
-                             std::string(PX_BUILD_DIR) + "/CPackConfig.cmake"},
-                            home(), {}, PX_BUILD_DIR);
+  ProcessResult cpack =
+      run({PX_CPACK, "-G", "DEB", "-B", path("out"), "--config", std::string(PX_BUILD_DIR) + "/CPackConfig.cmake"},
+          home(), {}, PX_BUILD_DIR);
   ASSERT_EQ(cpack.status, 0) << cpack.out << cpack.err;
   std::string deb = path("out/px_" + std::string(PX_VERSION) + "_" + architecture + ".deb");
   ASSERT_TRUE(fs::exists(deb)) << cpack.out;
@@ -373,9 +372,8 @@ TEST_F(InstallTest, ManualPageNamesTheFilesAndTheEnvironment) {
     }
   }
   for (const char* variable :
-       {"HOME", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "NO_PROXY", "no_proxy",
-        "SSL_CERT_FILE", "SSL_CERT_DIR", "LC_ALL", "LC_CTYPE", "LANG", "PX_EAST_ASIAN_WIDTH",
-        "BASH_COMP_DEBUG_FILE"}) {
+       {"HOME", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "NO_PROXY", "no_proxy", "SSL_CERT_FILE",
+        "SSL_CERT_DIR", "LC_ALL", "LC_CTYPE", "LANG", "PX_EAST_ASIAN_WIDTH", "BASH_COMP_DEBUG_FILE"}) {
     EXPECT_TRUE(tagged.contains(variable)) << variable << " has no entry";
   }
 }
@@ -402,14 +400,13 @@ TEST_F(InstallTest, BashCompletesWithTheRealPx) {
   ProcessResult script = testsupport::runPx(home(), {"completion", "bash"});
   ASSERT_EQ(script.status, 0);
   testsupport::writeFile(path("px.bash"), script.out);
-  std::map<std::string, std::string> env = {
-      {"PATH", bin + ":" + testsupport::baseEnvironment(home())["PATH"]}};
+  std::map<std::string, std::string> env = {{"PATH", bin + ":" + testsupport::baseEnvironment(home())["PATH"]}};
   for (const CompletionCase& c : completionCases()) {
     SCOPED_TRACE(c.line);
     // The driver loads bash-completion, sources the script, sets COMP_WORDS
     // and COMP_CWORD and calls the function registered for px (first tab).
-    Lines argv = {"bash", "--norc", "--noprofile", sourceDir() + "/tests/completion/drive_bash.bash",
-                  path("px.bash"), "1", "9", c.line};
+    Lines argv = {"bash",          "--norc", "--noprofile", sourceDir() + "/tests/completion/drive_bash.bash",
+                  path("px.bash"), "1",      "9",           c.line};
     argv.insert(argv.end(), c.words.begin(), c.words.end());
     ProcessResult r = run(argv, home(), env);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -423,13 +420,11 @@ TEST_F(InstallTest, BashCompletesWithTheRealPx) {
 }
 
 TEST_F(InstallTest, FishCompletesWithTheRealPx) {
-  std::map<std::string, std::string> env = {
-      {"PATH", binWithPx() + ":" + testsupport::baseEnvironment(home())["PATH"]}};
+  std::map<std::string, std::string> env = {{"PATH", binWithPx() + ":" + testsupport::baseEnvironment(home())["PATH"]}};
   for (const CompletionCase& c : completionCases()) {
     SCOPED_TRACE(c.line);
-    ProcessResult r = run({"fish", "--no-config", "-c",
-                           "px completion fish | source; complete -C $argv[1]", c.line},
-                          home(), env);
+    ProcessResult r =
+        run({"fish", "--no-config", "-c", "px completion fish | source; complete -C $argv[1]", c.line}, home(), env);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(names(r.out), c.expected) << r.out;
   }

@@ -1,15 +1,14 @@
 // The listing road with many rows, end to end: 10,000 servers from a
 // sandbox fixture, some with several host names, and rows late in the list
 // that widen a column after thousands of rows were rendered ahead.
-#include <nlohmann/json.hpp>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/px_runner.h"
 #include "support/sandbox.h"
@@ -19,9 +18,9 @@ namespace {
 using testsupport::runPx;
 
 constexpr int kServers = 10000;
-constexpr int kWideName = 9000;   // widens the display-name column (one word: not wrapped)
-constexpr int kWideHost = 9900;   // widens the host-name column
-constexpr int kAccented = 5000;   // more bytes than display cells
+constexpr int kWideName = 9000;  // widens the display-name column (one word: not wrapped)
+constexpr int kWideHost = 9900;  // widens the host-name column
+constexpr int kAccented = 5000;  // more bytes than display cells
 
 struct Server {
   std::string name;
@@ -53,8 +52,8 @@ std::string fixture() {
                        {"version", "5.15"},
                        {"serverEnabled", s.enabled}});
   }
-  return nlohmann::json{{"servers", servers}, {"projects", nlohmann::json::array()},
-                        {"jobPlans", nlohmann::json::array()}}
+  return nlohmann::json{
+      {"servers", servers}, {"projects", nlohmann::json::array()}, {"jobPlans", nlohmann::json::array()}}
       .dump();
 }
 
@@ -65,9 +64,7 @@ std::size_t cells(const std::string& text) {
   return n;
 }
 
-std::string padded(const std::string& text, std::size_t width) {
-  return text + std::string(width - cells(text), ' ');
-}
+std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - cells(text), ' '); }
 
 TEST(LongListing, TenThousandServersInOneTableOfEvenLines) {
   testsupport::TempDir dir;
@@ -85,8 +82,7 @@ TEST(LongListing, TenThousandServersInOneTableOfEvenLines) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
 
   // The widths the whole table takes, the late rows included.
-  std::size_t widths[4] = {cells("DISPLAY NAME"), cells("HOSTNAMES"), cells("OS TYPE & VERSION"),
-                           cells("ENABLED?")};
+  std::size_t widths[4] = {cells("DISPLAY NAME"), cells("HOSTNAMES"), cells("OS TYPE & VERSION"), cells("ENABLED?")};
   std::size_t displayLines = 0;
   for (int i = 0; i < kServers; ++i) {
     const Server s = serverAt(i);

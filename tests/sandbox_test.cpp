@@ -1,4 +1,6 @@
 // px-sandbox seen from the outside: started as a process, spoken to over HTTP.
+#include "support/sandbox.h"
+
 #include <arpa/inet.h>
 #include <expat.h>
 #include <gtest/gtest.h>
@@ -21,7 +23,6 @@
 #include <vector>
 
 #include "support/process.h"
-#include "support/sandbox.h"
 
 namespace {
 
@@ -159,8 +160,7 @@ class Session {
   }
 
   httplib::Result createToken(const std::string& user, const std::string& password) {
-    nlohmann::json record = {
-        {"url", {{"Scheme", "http"}}}, {"token", "token"}, {"param1", user}, {"param2", password}};
+    nlohmann::json record = {{"url", {{"Scheme", "http"}}}, {"token", "token"}, {"param1", user}, {"param2", password}};
     return client_.Post(root_ + "user/create/token", record.dump(), "text/plain");
   }
   // Logs in with the default account and keeps the token.
@@ -236,13 +236,13 @@ TEST(SandboxStart, RefusesAPortThatIsInUse) {
   testsupport::TempDir dir;
   testsupport::ProcessOptions options;
   options.env = testsupport::baseEnvironment(dir.path());
-  auto second = testsupport::runProcess(
-      {testsupport::sandboxBinary(), "--port", std::to_string(first.port())}, options);
+  auto second =
+      testsupport::runProcess({testsupport::sandboxBinary(), "--port", std::to_string(first.port())}, options);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.out, "");
-  EXPECT_NE(second.err.find("cannot listen on 127.0.0.1 port " + std::to_string(first.port()) +
-                            ": Address already in use\n"),
-            std::string::npos)
+  EXPECT_NE(
+      second.err.find("cannot listen on 127.0.0.1 port " + std::to_string(first.port()) + ": Address already in use\n"),
+      std::string::npos)
       << second.err;
 }
 
@@ -262,27 +262,37 @@ TEST(SandboxStart, RefusesBadCommandLinesAndFixtures) {
       {{"--password", "x"}, 2, "no --password flag"},
       {{"--base-path", "Halvorin"}, 2, "must be empty or begin with '/'"},
       {{"--bogus"}, 2, "unknown argument"},
-      {{"--fixture", dir.path() + "/missing.json"}, 1,
+      {{"--fixture", dir.path() + "/missing.json"},
+       1,
        "cannot read fixture file '" + dir.path() + "/missing.json': No such file or directory\n"},
       {{"--fixture", dir.path()}, 1, "cannot read fixture file '" + dir.path() + "': Is a directory\n"},
       {{"--fixture", fixture("{\"servers\": [")}, 1, "not valid JSON"},
-      {{"--fixture", fixture(R"({"servers": [{"hostname": "a", "hostName": "b"}]})")}, 1,
+      {{"--fixture", fixture(R"({"servers": [{"hostname": "a", "hostName": "b"}]})")},
+       1,
        "servers[0].hostName: unknown member"},
-      {{"--fixture", fixture(R"({"jobPlans": [{"id": "7", "name": "x"}]})")}, 1, "jobPlans[0].id: expected a whole number"},
-      {{"--fixture", fixture(R"({"projects": [{"name": "p", "targets": ["a.b"]}]})")}, 1,
+      {{"--fixture", fixture(R"({"jobPlans": [{"id": "7", "name": "x"}]})")},
+       1,
+       "jobPlans[0].id: expected a whole number"},
+      {{"--fixture", fixture(R"({"projects": [{"name": "p", "targets": ["a.b"]}]})")},
+       1,
        "projects[0].targets[0]: 'a.b' is not SERVER.INSTALLATION.CONFIGURATION"},
       {{"--fixture", fixture(R"({"projects": [{"description": "no name"}]})")}, 1, "projects[0].name: required"},
-      {{"--password-file", dir.path() + "/missing"}, 1,
+      {{"--password-file", dir.path() + "/missing"},
+       1,
        "cannot read password file '" + dir.path() + "/missing': No such file or directory\n"},
       // Names that requests look things up by are unique in their list.
-      {{"--fixture", fixture(R"({"servers": [{"hostname": "a"}, {"hostname": "b"}, {"hostname": "a"}]})")}, 1,
+      {{"--fixture", fixture(R"({"servers": [{"hostname": "a"}, {"hostname": "b"}, {"hostname": "a"}]})")},
+       1,
        "fixture servers[2].hostname: duplicate 'a', also in servers[0]\n"},
       {{"--fixture", fixture(R"({"servers": [{"hostname": "a"}, {"hostname": "b", "installations":
-           [{"name": "i"}, {"name": "i"}]}]})")}, 1,
+           [{"name": "i"}, {"name": "i"}]}]})")},
+       1,
        "fixture servers[1].installations[1].name: duplicate 'i', also in servers[1].installations[0]\n"},
-      {{"--fixture", fixture(R"({"projects": [{"name": "p"}, {"name": "p"}]})")}, 1,
+      {{"--fixture", fixture(R"({"projects": [{"name": "p"}, {"name": "p"}]})")},
+       1,
        "fixture projects[1].name: duplicate 'p', also in projects[0]\n"},
-      {{"--fixture", fixture(R"({"jobPlans": [{"id": 7, "name": "x"}, {"id": 7, "name": "y"}]})")}, 1,
+      {{"--fixture", fixture(R"({"jobPlans": [{"id": 7, "name": "x"}, {"id": 7, "name": "y"}]})")},
+       1,
        "fixture jobPlans[1].id: duplicate '7', also in jobPlans[0]\n"},
   };
   for (const auto& c : cases) {
@@ -729,13 +739,14 @@ TEST_F(SandboxTest, RequestLogHoldsOneLinePerRequestAsSent) {
 // without two hex digits kept as it is.
 TEST_F(SandboxTest, RequestLogShowsTheDecodedRequest) {
   session_->login();
-  session_->put("deployment/a%2Fb+c/runjob/deploy/s%20t/i%25/c?packageName=p+1%2B2"
-                "&dictionaryItem=@@K@@=x%26y=%zz");
+  session_->put(
+      "deployment/a%2Fb+c/runjob/deploy/s%20t/i%25/c?packageName=p+1%2B2"
+      "&dictionaryItem=@@K@@=x%26y=%zz");
   auto lines = readLog(sandbox_->requestLogPath());
   ASSERT_FALSE(lines.empty());
   const auto& deploy = lines.back();
-  EXPECT_EQ(deploy["segments"], nlohmann::json::array({"", "Halvorin", "ws", "deployment", "a/b+c", "runjob",
-                                                       "deploy", "s t", "i%", "c"}));
+  EXPECT_EQ(deploy["segments"],
+            nlohmann::json::array({"", "Halvorin", "ws", "deployment", "a/b+c", "runjob", "deploy", "s t", "i%", "c"}));
   EXPECT_EQ(deploy["parameters"],
             nlohmann::json::array({{"packageName", "p+1+2"}, {"dictionaryItem", "@@K@@=x&y=%zz"}}));
 }

@@ -2,11 +2,10 @@
 // with and without --debug, and the failing logins: nothing px prints, on
 // either stream, may hold the password or a token the login file held, and
 // after every login the file is readable by its owner only.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "support/px_runner.h"
 #include "support/sandbox.h"

@@ -1,10 +1,9 @@
 // login, status and logout against px-sandbox and against servers inside
 // the test that give particular answers.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "support/fake_server.h"
 #include "support/px_runner.h"
@@ -21,16 +20,14 @@ std::string notice(const std::string& text) {
   return border + "\n*" + text + "*\n" + border + "\n\n";
 }
 
-std::string loggedIn(const std::string& url) {
-  return notice(" Successfully logged in to '" + url + "' ");
-}
+std::string loggedIn(const std::string& url) { return notice(" Successfully logged in to '" + url + "' "); }
 
-const char kNoSession[] =
-    "\nNo login session found!\nPlease, perform a login before requesting any action.\n\n";
+const char kNoSession[] = "\nNo login session found!\nPlease, perform a login before requesting any action.\n\n";
 const std::string kLoggedOut = "\n\n" + notice(" Successfully logged out from Plexaro. ");
 const std::string kNoSessionWarning =
-    "\n\n" + notice(" WARNING: No login session found. Please, perform a login before requesting "
-                    "any action. ");
+    "\n\n" + notice(
+                 " WARNING: No login session found. Please, perform a login before requesting "
+                 "any action. ");
 
 mode_t fileMode(const std::string& path) {
   struct stat st;
@@ -92,9 +89,8 @@ TEST_F(Session, DebugTraceNeverShowsSecrets) {
     if (line.rfind("[DEBUG] ", 0) == 0) prefixes.push_back(line.substr(0, line.find(" = ")));
   }
   const std::vector<std::string> one = {
-      "[DEBUG] Request body",   "[DEBUG] Request URL",          "[DEBUG] Request method",
-      "[DEBUG] Request header", "[DEBUG] Authentication token", "[DEBUG] Response code",
-      "[DEBUG] Response body"};
+      "[DEBUG] Request body",         "[DEBUG] Request URL",   "[DEBUG] Request method", "[DEBUG] Request header",
+      "[DEBUG] Authentication token", "[DEBUG] Response code", "[DEBUG] Response body"};
   std::vector<std::string> two = one;
   two.insert(two.end(), one.begin(), one.end());
   EXPECT_EQ(prefixes, two);
@@ -162,10 +158,7 @@ TEST(SessionFailures, UnreachableServer) {
                        "'.\nPlease, perform a new login before requesting any action.\n\n");
   EXPECT_EQ(r.status, 0);
   r = runPx(home.path(), {"listServers"});
-  EXPECT_EQ(r.out.rfind("\nUnable to connect to server '" + url + "'.\nGet \"" + url +
-                            "/ws/server/list\": ",
-                        0),
-            0u)
+  EXPECT_EQ(r.out.rfind("\nUnable to connect to server '" + url + "'.\nGet \"" + url + "/ws/server/list\": ", 0), 0u)
       << r.out;
   EXPECT_EQ(r.out.substr(r.out.size() - 2), "\n\n");
   EXPECT_EQ(r.status, 1);
@@ -183,15 +176,13 @@ TEST(SessionFailures, BadUrl) {
 class Answers : public testing::Test {
  protected:
   void serve(const std::string& token, int status) {
-    server_.server().Post("/Halvorin/ws/user/create/token",
-                          [token](const httplib::Request&, httplib::Response& res) {
-                            res.set_content(token, "text/plain");
-                          });
-    server_.server().Get("/Halvorin/ws/group/list",
-                         [status](const httplib::Request&, httplib::Response& res) {
-                           res.status = status;
-                           res.set_content("<html>server error page</html>", "text/html");
-                         });
+    server_.server().Post("/Halvorin/ws/user/create/token", [token](const httplib::Request&, httplib::Response& res) {
+      res.set_content(token, "text/plain");
+    });
+    server_.server().Get("/Halvorin/ws/group/list", [status](const httplib::Request&, httplib::Response& res) {
+      res.status = status;
+      res.set_content("<html>server error page</html>", "text/html");
+    });
     ASSERT_TRUE(server_.start());
   }
   std::string url() { return server_.url("/Halvorin"); }
@@ -203,8 +194,8 @@ class Answers : public testing::Test {
 TEST_F(Answers, StatusWithoutReasonPhrase) {
   serve("tok", 299);
   auto r = runPx(home_.path(), {"login", "--url", url()});
-  EXPECT_EQ(r.out, "\nTrying to log in to '" + url() + "'...\n\nUnable to connect to server '" +
-                       url() + "'.\nServer returned response code 299: \nPlease check the credentials.\n\n");
+  EXPECT_EQ(r.out, "\nTrying to log in to '" + url() + "'...\n\nUnable to connect to server '" + url() +
+                       "'.\nServer returned response code 299: \nPlease check the credentials.\n\n");
   EXPECT_EQ(r.status, 1);
 }
 
@@ -218,12 +209,11 @@ TEST_F(Answers, RequestsCarryTokenTypeAndNullBody) {
   EXPECT_EQ(requests[0].path, "/Halvorin/ws/user/create/token");
   EXPECT_EQ(requests[0].headers.find("Content-Type")->second, "text/plain");
   EXPECT_EQ(requests[0].headers.find("Authorization")->second, "token");
-  EXPECT_EQ(requests[0].body,
-            "{\"url\":{\"Scheme\":\"http\",\"Opaque\":\"\",\"User\":null,\"Host\":\"127.0.0.1:" +
-                std::to_string(server_.port()) +
-                "\",\"Path\":\"/Halvorin\",\"RawPath\":\"\",\"ForceQuery\":false,\"RawQuery\":\"\","
-                "\"Fragment\":\"\",\"RawFragment\":\"\"},\"token\":\"token\",\"param1\":\"pxadmin\","
-                "\"param2\":\"pw\\\"1\"}");
+  EXPECT_EQ(requests[0].body, "{\"url\":{\"Scheme\":\"http\",\"Opaque\":\"\",\"User\":null,\"Host\":\"127.0.0.1:" +
+                                  std::to_string(server_.port()) +
+                                  "\",\"Path\":\"/Halvorin\",\"RawPath\":\"\",\"ForceQuery\":false,\"RawQuery\":\"\","
+                                  "\"Fragment\":\"\",\"RawFragment\":\"\"},\"token\":\"token\",\"param1\":\"pxadmin\","
+                                  "\"param2\":\"pw\\\"1\"}");
   EXPECT_EQ(requests[1].method, "GET");
   EXPECT_EQ(requests[1].path, "/Halvorin/ws/group/list");
   // The test server does not read GET bodies; the length shows the four
@@ -231,16 +221,14 @@ TEST_F(Answers, RequestsCarryTokenTypeAndNullBody) {
   EXPECT_EQ(requests[1].headers.find("Content-Length")->second, "4");
   EXPECT_EQ(requests[1].headers.find("Content-Type")->second, "text/xml");
   EXPECT_EQ(requests[1].headers.find("Authorization")->second, "tok<&>");
-  EXPECT_NE(readFile(home_.path() + "/.plexaro").find("\"token\": \"tok\\u003c\\u0026\\u003e\""),
-            std::string::npos);
+  EXPECT_NE(readFile(home_.path() + "/.plexaro").find("\"token\": \"tok\\u003c\\u0026\\u003e\""), std::string::npos);
 }
 
 TEST_F(Answers, TokenWithLineBreakIsNeverSent) {
   serve("tok\nX-Injected: 1", 200);
   auto r = runPx(home_.path(), {"login", "--url", url()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("Unable to connect to server '" + url() + "'.\nGet \"" + url() +
-                       "/ws/group/list\": "),
+  EXPECT_NE(r.out.find("Unable to connect to server '" + url() + "'.\nGet \"" + url() + "/ws/group/list\": "),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("X-Injected"), std::string::npos);
@@ -275,8 +263,10 @@ TEST(LoginFileStates, EachCommandReportsTheStoredSession) {
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(file);
-    if (c.directory) std::filesystem::create_directory(file);
-    else if (!c.content.empty()) writeFile(file, c.content);
+    if (c.directory)
+      std::filesystem::create_directory(file);
+    else if (!c.content.empty())
+      writeFile(file, c.content);
     auto r = runPx(home.path(), {"listProjects"});
     EXPECT_EQ(r.out, c.out) << c.content;
     EXPECT_EQ(r.status, 1) << c.content;

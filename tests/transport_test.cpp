@@ -1,6 +1,7 @@
 // px against servers whose answers must not be trusted: a redirect that
 // would carry the password to another host, an answer whose header block
 // the connection cuts off; and the connections a run opens.
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <atomic>
@@ -10,8 +11,6 @@
 #include <set>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/fake_server.h"
 #include "support/px_run.h"
@@ -37,11 +36,11 @@ class Transport : public testing::Test {
     const std::string key = home_.path() + "/key.pem";
     testsupport::ProcessOptions options;
     options.env = testsupport::baseEnvironment(home_.path());
-    ProcessResult made = testsupport::runProcess(
-        {"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-         "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-         "subjectAltName=IP:127.0.0.1"},
-        options);
+    ProcessResult made =
+        testsupport::runProcess({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                 "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
+                                 "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                                options);
     EXPECT_EQ(made.status, 0) << made.err;
     return {cert, key};
   }
@@ -83,8 +82,8 @@ TEST_F(Transport, PasswordNeverFollowsARedirectToAnotherHost) {
 
   ProcessResult r = testsupport::runPxWith(
       {.home = home_.path(),
-       .args = {"--debug", "login", "--url", "https://127.0.0.1:" + std::to_string(port) + "/Halvorin",
-                "--username", "admin", "--password", kPassword},
+       .args = {"--debug", "login", "--url", "https://127.0.0.1:" + std::to_string(port) + "/Halvorin", "--username",
+                "admin", "--password", kPassword},
        .env = {{"SSL_CERT_FILE", cert}, {"SSL_CERT_DIR", std::nullopt}}});
   server.stop();
   other.stop();
@@ -106,8 +105,8 @@ TEST_F(Transport, CutOffHeaderBlockIsAFailedRequest) {
     return AfterScript::kClose;
   });
   ASSERT_TRUE(server.start());
-  testsupport::writeFile(loginFile(), testsupport::loginFileFor("127.0.0.1:" + std::to_string(server.port()),
-                                                                "/Halvorin", "tok-3b7"));
+  testsupport::writeFile(
+      loginFile(), testsupport::loginFileFor("127.0.0.1:" + std::to_string(server.port()), "/Halvorin", "tok-3b7"));
   const std::string serverText = server.url("/Halvorin");
 
   ProcessResult status = testsupport::runPxWith({.home = home_.path(), .args = {"status"}});
@@ -155,16 +154,16 @@ TEST_F(Transport, LoginUsesOneConnection) {
 
     ProcessResult r = testsupport::runPxWith(
         {.home = home_.path(),
-         .args = {"login", "--url", std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port) +
-                                        "/Halvorin",
+         .args = {"login", "--url",
+                  std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port) + "/Halvorin",
                   "--username", "admin", "--password", kPassword},
          .env = {{"SSL_CERT_FILE", cert}, {"SSL_CERT_DIR", std::nullopt}}});
     server->stop();
     thread.join();
 
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(requests, (std::vector<std::string>{"POST /Halvorin/ws/user/create/token",
-                                                  "GET /Halvorin/ws/group/list"}));
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{"POST /Halvorin/ws/user/create/token", "GET /Halvorin/ws/group/list"}));
     EXPECT_EQ(clientPorts.size(), 1u);
   }
 }

@@ -31,12 +31,9 @@ namespace base {
 template <class T>
 class BackgroundQueue {
  public:
-  explicit BackgroundQueue(std::function<void(T&)> consume, std::size_t batchSize = 256,
-                           std::size_t maxWaiting = 8, std::function<void(T&)> recycle = nullptr)
-      : consume_(std::move(consume)),
-        recycle_(std::move(recycle)),
-        batchSize_(batchSize),
-        maxWaiting_(maxWaiting) {
+  explicit BackgroundQueue(std::function<void(T&)> consume, std::size_t batchSize = 256, std::size_t maxWaiting = 8,
+                           std::function<void(T&)> recycle = nullptr)
+      : consume_(std::move(consume)), recycle_(std::move(recycle)), batchSize_(batchSize), maxWaiting_(maxWaiting) {
     try {
       thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {

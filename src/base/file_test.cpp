@@ -1,13 +1,12 @@
 #include "base/file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 namespace base {
 namespace {
@@ -72,9 +71,7 @@ TEST_F(ReplaceFile, NewFileIsOwnerOnly) {
 }
 
 TEST_F(ReplaceFile, ExistingModeKeptButNeverWiderThanOwnerOnly) {
-  const struct {
-    mode_t before, after;
-  } cases[] = {{0600, 0600}, {0644, 0600}, {0666, 0600}, {0200, 0200}};
+  const struct { mode_t before, after; } cases[] = {{0600, 0600}, {0644, 0600}, {0666, 0600}, {0200, 0200}};
   for (const auto& c : cases) {
     fs::path p = dir_ / ".plexaro";
     std::ofstream(p) << "old content that is longer";

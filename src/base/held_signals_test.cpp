@@ -1,8 +1,8 @@
 #include "base/held_signals.h"
 
-#include <csignal>
-
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace base {
 namespace {
@@ -16,7 +16,8 @@ void note(int signalNumber) { delivered = signalNumber; }
 TEST(HeldSignals, DeliversEachAtTheEndOfTheScope) {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signalNumber);
-    struct sigaction action {}, old {};
+    struct sigaction action {
+    }, old{};
     action.sa_handler = note;
     sigemptyset(&action.sa_mask);
     ASSERT_EQ(sigaction(signalNumber, &action, &old), 0);

@@ -14,9 +14,7 @@ namespace {
 constexpr std::string_view kInfix = ".tmp-";
 constexpr std::size_t kRandomLength = 6;  // the "XXXXXX" mkstemp fills
 
-bool isLetterOrDigit(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // The folder of `path` and the name in it.
 std::pair<std::string, std::string> splitPath(const std::string& path) {

@@ -14,9 +14,7 @@
 namespace base {
 namespace {
 
-base::Error systemError(std::string_view step) {
-  return base::Error{std::string(step) + ": " + std::strerror(errno)};
-}
+base::Error systemError(std::string_view step) { return base::Error{std::string(step) + ": " + std::strerror(errno)}; }
 
 void writeAll(int fd, std::string_view text) {
   while (!text.empty()) {

@@ -104,9 +104,8 @@ Builtins::Builtins(Run& r)
                [this](Command&, const Args& args, const Streams&) {
                  return answerCompletionRequest(run, args, run.calledAs() != kCompleteNoDescName);
                }) {
-  help.setCompletion([this](Command&, const Args& args, const std::string& partial) {
-    return helpCompletion(run, args, partial);
-  });
+  help.setCompletion(
+      [this](Command&, const Args& args, const std::string& partial) { return helpCompletion(run, args, partial); });
   completion.setArgsCheck(noArgs);
   completion.setCompletion(noFileCompletions);
   for (Command* shell : {&bash, &zsh, &fish, &powershell}) setUpShellCommand(*this, *shell);

@@ -28,9 +28,7 @@ FlagSet& Command::persistentFlags() { return persistentFlags_; }
 
 std::string Command::name() const { return use_.substr(0, use_.find(' ')); }
 
-std::string Command::commandPath() const {
-  return parent_ ? parent_->commandPath() + " " + name() : name();
-}
+std::string Command::commandPath() const { return parent_ ? parent_->commandPath() + " " + name() : name(); }
 
 std::string Command::usageText() { return cli::usageText(*this); }
 

@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 
+#include "base/trim.h"
 #include "cli/command_flags.h"
 #include "cli/command_list.h"
 #include "cli/flag_parse.h"
 #include "cli/locate.h"
 #include "cli/quote.h"
-#include "base/trim.h"
 
 namespace cli {
 namespace {
@@ -88,8 +88,8 @@ CompletionAnswer completeWords(Run& run, const Args& words) {
   Args before(words.begin(), words.empty() ? words.end() : words.end() - 1);
   Located located = locate(run.root(), before);
   if (located.unknown) {
-    return {{}, "cannot complete: unknown command " + quote(*located.unknown) + " for " +
-                    quote(run.root().commandPath())};
+    return {{},
+            "cannot complete: unknown command " + quote(*located.unknown) + " for " + quote(run.root().commandPath())};
   }
   Command& command = *located.command;
   if (!command.flagParsingDisabled()) run.giveHelpFlag(command);

@@ -1,13 +1,12 @@
 #include "cli/completion_request.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "cli/sample_tree.h"
 
@@ -46,8 +45,9 @@ TEST(CompletionRequest, CandidatesAndDirective) {
     std::string out;
   } cases[] = {
       {{"__complete", ""}, kRootCandidates + ":4\n"},
-      {{"__complete", "si"}, "signin\tSigns a cook in to the kitchen.\n"
-                             "signout\tSigns the cook out of the kitchen.\n:4\n"},
+      {{"__complete", "si"},
+       "signin\tSigns a cook in to the kitchen.\n"
+       "signout\tSigns the cook out of the kitchen.\n:4\n"},
       {{"__completeNoDesc", "si"}, "signin\nsignout\n:4\n"},
       {{"__complete", "-d", "x"}, ":4\n"},
       {{"__complete", "signin", ""}, ":0\n"},

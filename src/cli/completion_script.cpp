@@ -145,13 +145,17 @@ std::string completionDescription(Shell shell, std::string_view program) {
              "\n"
              "To load the completions into the current shell:\n"
              "\n"
-             "\tsource <(" + p + " completion bash)\n"
+             "\tsource <(" +
+             p +
+             " completion bash)\n"
              "\n"
              "To load them into every new shell, write the script once into the folder\n"
              "from which bash-completion loads completions on demand:\n"
              "\n"
              "\tmkdir -p ~/.local/share/bash-completion/completions\n"
-             "\t" + p + " completion bash > ~/.local/share/bash-completion/completions/" + p + "\n"
+             "\t" +
+             p + " completion bash > ~/.local/share/bash-completion/completions/" + p +
+             "\n"
              "\n"
              "The change takes effect in shells started afterwards.\n"
              "\n"
@@ -166,14 +170,18 @@ std::string completionDescription(Shell shell, std::string_view program) {
              "\n"
              "To load the completions into the current shell:\n"
              "\n"
-             "\tsource <(" + p + " completion zsh)\n"
+             "\tsource <(" +
+             p +
+             " completion zsh)\n"
              "\n"
              "To load them into every new shell, write the script once into a folder on\n"
              "$fpath, for example ~/.zfunc (add the line fpath=(~/.zfunc $fpath) to\n"
              "~/.zshrc before the compinit line):\n"
              "\n"
              "\tmkdir -p ~/.zfunc\n"
-             "\t" + p + " completion zsh > ~/.zfunc/_" + identifier(program) + "\n"
+             "\t" +
+             p + " completion zsh > ~/.zfunc/_" + identifier(program) +
+             "\n"
              "\n"
              "The change takes effect in shells started afterwards; if it does not show,\n"
              "remove ~/.zcompdump and start a new shell.\n"
@@ -184,12 +192,16 @@ std::string completionDescription(Shell shell, std::string_view program) {
              "\n"
              "To load the completions into the current shell:\n"
              "\n"
-             "\t" + p + " completion fish | source\n"
+             "\t" +
+             p +
+             " completion fish | source\n"
              "\n"
              "To load them into every new shell, write the script once into fish's\n"
              "completions folder:\n"
              "\n"
-             "\t" + p + " completion fish > ~/.config/fish/completions/" + p + ".fish\n"
+             "\t" +
+             p + " completion fish > ~/.config/fish/completions/" + p +
+             ".fish\n"
              "\n"
              "The change takes effect in shells started afterwards.\n"
              "\n"
@@ -199,7 +211,9 @@ std::string completionDescription(Shell shell, std::string_view program) {
              "\n"
              "To load the completions into the current shell:\n"
              "\n"
-             "\t" + p + " completion powershell | Out-String | Invoke-Expression\n"
+             "\t" +
+             p +
+             " completion powershell | Out-String | Invoke-Expression\n"
              "\n"
              "To load them into every new shell, add the line above to your PowerShell\n"
              "profile (the file that $PROFILE names).\n"

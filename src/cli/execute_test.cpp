@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/trim.h"
 #include "cli/completion_script.h"
 #include "cli/sample_tree.h"
-#include "base/trim.h"
 
 namespace cli {
 namespace {
@@ -160,13 +160,13 @@ TEST(Execute, StreamsAndStatus) {
       {{"---debug"}, usageError("bad flag syntax: ---debug", kRootUsage)},
       {{"signin", "--site"}, usageError("flag needs an argument: --site", kLoginUsage)},
       {{"signin", "-d=maybe"},
-       usageError(R"(invalid argument "maybe" for "-d, --debug" flag: parsing "maybe": invalid syntax)",
-                  kLoginUsage)},
-      {{"help", "--bogus"}, usageError("unknown flag: --bogus", "Usage:\n  kt help [command] [flags]\n\nFlags:\n"
-                                                               "  -h, --help   help for help\n\nGlobal Flags:\n"
-                                                               "  -d, --debug   Shows debugging information.\n")},
-      {{"completion", "bash", "extra"},
-       usageError(R"(unknown command "extra" for "kt completion bash")", kBashUsage)},
+       usageError(R"(invalid argument "maybe" for "-d, --debug" flag: parsing "maybe": invalid syntax)", kLoginUsage)},
+      {{"help", "--bogus"},
+       usageError("unknown flag: --bogus",
+                  "Usage:\n  kt help [command] [flags]\n\nFlags:\n"
+                  "  -h, --help   help for help\n\nGlobal Flags:\n"
+                  "  -d, --debug   Shows debugging information.\n")},
+      {{"completion", "bash", "extra"}, usageError(R"(unknown command "extra" for "kt completion bash")", kBashUsage)},
       {{"__complete"}, usageError("requires at least 1 arg(s), only received 0", kCompleteUsage)},
       {{"sigin"}, unknownCommand("unknown command \"sigin\" for \"kt\"\n\nDid you mean this?\n\tsignin\n")},
       {{"SIGNIN"}, unknownCommand("unknown command \"SIGNIN\" for \"kt\"\n\nDid you mean this?\n\tsignin\n")},
@@ -174,8 +174,7 @@ TEST(Execute, StreamsAndStatus) {
        unknownCommand("unknown command \"listtimers\" for \"kt\"\n\nDid you mean this?\n\tlistTimers\n")},
       {{"hel"}, unknownCommand("unknown command \"hel\" for \"kt\"")},
       {{"complete"}, unknownCommand("unknown command \"complete\" for \"kt\"")},
-      {{"completio"},
-       unknownCommand("unknown command \"completio\" for \"kt\"\n\nDid you mean this?\n\tcompletion\n")},
+      {{"completio"}, unknownCommand("unknown command \"completio\" for \"kt\"\n\nDid you mean this?\n\tcompletion\n")},
       {{"__completeNoDes"}, unknownCommand("unknown command \"__completeNoDes\" for \"kt\"")},
       {{"-d", "x\ty"}, unknownCommand("unknown command \"x\\ty\" for \"kt\"")},
   };

@@ -61,12 +61,9 @@ void Flag::reset() {
   changed_ = false;
 }
 
-std::string Flag::displayName() const {
-  return shorthand_.empty() ? "--" + name_ : "-" + shorthand_ + ", --" + name_;
-}
+std::string Flag::displayName() const { return shorthand_.empty() ? "--" + name_ : "-" + shorthand_ + ", --" + name_; }
 
-void FlagSet::addBool(bool* variable, std::string name, std::string shorthand, bool defaultValue,
-                      std::string usage) {
+void FlagSet::addBool(bool* variable, std::string name, std::string shorthand, bool defaultValue, std::string usage) {
   flags_.push_back(std::make_unique<Flag>(FlagType::kBool, variable, std::move(name), std::move(shorthand),
                                           defaultValue ? "true" : "false", std::move(usage)));
 }

@@ -19,13 +19,15 @@ TEST(Quote, EscapesWhatIsNotPrintable) {
       {std::string("nul\0x", 5), R"("nul\x00x")"},
       {"\x1b[0m\x7f", R"("\x1b[0m\x7f")"},
       {"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},  // printable non-ASCII stays
-      {"\xff" "a\xc3", R"("\xffa\xc3")"},                              // invalid UTF-8 bytes
-      {"\xc0\xaf", R"("\xc0\xaf")"},                                   // overlong form
-      {"\xed\xa0\x80", R"("\xed\xa0\x80")"},                           // surrogate
-      {"nb\xc2\xa0sp", R"("nb\u00a0sp")"},                             // no-break space
-      {"\xc2\x85", R"("\u0085")"},                                     // C1 control
-      {"\xef\xbb\xbf", R"("\ufeff")"},                                 // byte-order mark
-      {"\xf3\xb0\x80\x80", R"("\U000f0000")"},                         // private use, plane 15
+      {"\xff"
+       "a\xc3",
+       R"("\xffa\xc3")"},                       // invalid UTF-8 bytes
+      {"\xc0\xaf", R"("\xc0\xaf")"},            // overlong form
+      {"\xed\xa0\x80", R"("\xed\xa0\x80")"},    // surrogate
+      {"nb\xc2\xa0sp", R"("nb\u00a0sp")"},      // no-break space
+      {"\xc2\x85", R"("\u0085")"},              // C1 control
+      {"\xef\xbb\xbf", R"("\ufeff")"},          // byte-order mark
+      {"\xf3\xb0\x80\x80", R"("\U000f0000")"},  // private use, plane 15
       {"`back`", R"("`back`")"},
   };
   for (const Case& c : cases) EXPECT_EQ(quote(c.text), c.quoted) << c.quoted;

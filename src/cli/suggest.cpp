@@ -7,10 +7,7 @@
 #include "cli/command_list.h"
 
 namespace cli {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 size_t editDistance(std::string_view a, std::string_view b) {
   // One row of the distance matrix: row[j] is the distance between the part of

@@ -12,9 +12,14 @@ TEST(Suggest, EditDistanceCountsBytes) {
     std::string a, b;
     size_t distance;
   } cases[] = {
-      {"", "", 0},       {"", "abc", 3},          {"abc", "", 3},
-      {"signin", "signin", 0}, {"sigin", "signin", 1}, {"isgnin", "signin", 2},
-      {"kitten", "sitting", 3}, {"state", "signout", 6},
+      {"", "", 0},
+      {"", "abc", 3},
+      {"abc", "", 3},
+      {"signin", "signin", 0},
+      {"sigin", "signin", 1},
+      {"isgnin", "signin", 2},
+      {"kitten", "sitting", 3},
+      {"state", "signout", 6},
       {"\xc3\xa9", "e", 2},  // two bytes against one
   };
   for (const Case& c : cases) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/trim.h"
 #include "cli/command_list.h"
 #include "cli/quote.h"
-#include "base/trim.h"
 
 namespace cli {
 namespace {

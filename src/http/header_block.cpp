@@ -53,8 +53,8 @@ base::Status HeaderBlocks::contentLength(std::string_view value) {
     std::string digits(first == std::string_view::npos ? "0" : entry.substr(first));
     if (!length_) length_ = digits;
     if (*length_ != digits) {
-      return base::Error{"conflicting Content-Length values " + url::quote(*length_) + " and " +
-                         url::quote(digits) + " in the response"};
+      return base::Error{"conflicting Content-Length values " + url::quote(*length_) + " and " + url::quote(digits) +
+                         " in the response"};
     }
     if (comma == std::string_view::npos) return std::nullopt;
     value.remove_prefix(comma + 1);

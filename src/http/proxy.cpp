@@ -80,7 +80,8 @@ bool entryMatches(std::string_view entry, const std::string& host, const std::st
   if (name.substr(0, 2) == "*.") name.remove_prefix(1);
   if (name.empty()) return false;
   if (name[0] == '.') return endsWith(host, name);
-  return host == name || (host.size() > name.size() && host[host.size() - name.size() - 1] == '.' && endsWith(host, name));
+  return host == name ||
+         (host.size() > name.size() && host[host.size() - name.size() - 1] == '.' && endsWith(host, name));
 }
 
 bool bypassed(std::string_view noProxy, const std::string& host, const std::string& port) {
@@ -103,8 +104,7 @@ std::string firstSet(const Environment& env, std::string_view upper, std::string
 
 std::string proxyFor(const url::Url& u, const Environment& env) {
   const bool https = equalsIgnoringCase(u.Scheme, "https");
-  std::string proxy = https ? firstSet(env, "HTTPS_PROXY", "https_proxy")
-                            : firstSet(env, "HTTP_PROXY", "http_proxy");
+  std::string proxy = https ? firstSet(env, "HTTPS_PROXY", "https_proxy") : firstSet(env, "HTTP_PROXY", "http_proxy");
   if (proxy.empty()) return "";
 
   std::string host = asciiLower(url::hostname(u));

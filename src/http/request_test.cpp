@@ -392,9 +392,8 @@ TEST(SendTest, RequestArrivesAsBuilt) {
   const std::string address = "http://user:pw@127.0.0.1:" + std::to_string(server.port()) +
                               "/base//ws/project/A%20B/list?packageName=rel-7&item=@@PORT@@=8080#top";
   for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
-    Request request = makeRequest(method, address,
-                                  {{"Content-Type", "text/xml"}, {"Authorization", "tok-123"}, {"X-Empty", ""}},
-                                  "null");
+    Request request = makeRequest(
+        method, address, {{"Content-Type", "text/xml"}, {"Authorization", "tok-123"}, {"X-Empty", ""}}, "null");
     request.userAgent = "px-test/1.0";
     auto result = send(request);
     ASSERT_TRUE(result) << method << ": " << errorOf(result);
@@ -408,8 +407,7 @@ TEST(SendTest, RequestArrivesAsBuilt) {
     EXPECT_EQ(raw.substr(0, raw.find("\r\n")),
               std::string(method) + " /base//ws/project/A%20B/list?packageName=rel-7&item=@@PORT@@=8080 HTTP/1.1");
     for (const char* line : {"\r\nContent-Length: 4\r\n", "\r\nContent-Type: text/xml\r\n",
-                             "\r\nAuthorization: tok-123\r\n", "\r\nUser-Agent: px-test/1.0\r\n",
-                             "\r\nX-Empty:"}) {
+                             "\r\nAuthorization: tok-123\r\n", "\r\nUser-Agent: px-test/1.0\r\n", "\r\nX-Empty:"}) {
       EXPECT_THAT(head, HasSubstr(line)) << method;
     }
     EXPECT_EQ(raw.substr(head.size()), "\r\nnull") << method;
@@ -437,11 +435,10 @@ TEST(SendTest, LargeBodiesTravelWhole) {
   for (std::size_t i = 0; i < upload.size(); ++i) upload[i] = static_cast<char>(i * 7 % 251);
   std::string download(4 << 20, '\0');
   for (std::size_t i = 0; i < download.size(); ++i) download[i] = static_cast<char>(i * 13 % 253);
-  TestServer server([&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(download, "application/octet-stream");
-  });
-  auto result = send(makeRequest("PUT", server.base() + "/big", {{"Content-Type", "application/octet-stream"}},
-                                 upload));
+  TestServer server(
+      [&](const httplib::Request&, httplib::Response& res) { res.set_content(download, "application/octet-stream"); });
+  auto result =
+      send(makeRequest("PUT", server.base() + "/big", {{"Content-Type", "application/octet-stream"}}, upload));
   ASSERT_TRUE(result) << errorOf(result);
   EXPECT_TRUE(result.value().body == download) << "got " << result.value().body.size() << " bytes";
   ASSERT_EQ(server.seen().size(), 1u);
@@ -457,8 +454,8 @@ TEST(SendTest, RedirectsFollowStatusRules) {
     const char* finalBody;
   };
   const Case cases[] = {
-      {301, "PUT", "GET", ""},     {302, "POST", "GET", ""},     {303, "PUT", "GET", ""},
-      {303, "GET", "GET", ""},     {307, "PUT", "PUT", "null"},  {308, "POST", "POST", "null"},
+      {301, "PUT", "GET", ""}, {302, "POST", "GET", ""},    {303, "PUT", "GET", ""},
+      {303, "GET", "GET", ""}, {307, "PUT", "PUT", "null"}, {308, "POST", "POST", "null"},
   };
   for (const auto& c : cases) {
     TestServer server([&](const httplib::Request& req, httplib::Response& res) {
@@ -633,8 +630,7 @@ TEST(SendTest, BrokenHeaderBlocksFail) {
       {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 9\r\n", cut},
       {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\ncontent-length: 10\r\n\r\n123456789", conflict},
       {"HTTP/1.1 200 OK\r\nContent-Length: 9, 10\r\n\r\n123456789", conflict},
-      {"HTTP/1.1 200 OK\r\nContent-Length: 9x\r\n\r\n123456789",
-       "invalid Content-Length \"9x\" in the response"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 9x\r\n\r\n123456789", "invalid Content-Length \"9x\" in the response"},
       {"HTTP/1.1 200 OK\r\nX-Big: " + std::string(1 << 20, 'b') + "\r\nContent-Length: 9\r\n\r\n123456789",
        "response header too large"},
       {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\nContent-Length: 09\r\n\r\n123456789", ""},
@@ -763,9 +759,15 @@ TEST(SendTest, RefusedBeforeSending) {
     std::string userAgent, expected;
   };
   const Case cases[] = {
-      {"GET", target, {{"Authorization", "secret\r\nX-Injected: 1"}}, "",
+      {"GET",
+       target,
+       {{"Authorization", "secret\r\nX-Injected: 1"}},
+       "",
        "Get \"" + target + "\": invalid value for header \"Authorization\""},
-      {"PUT", target, {{"Content-Type", "text/xml"}, {"Authorization", "sec\0ret"s}}, "",
+      {"PUT",
+       target,
+       {{"Content-Type", "text/xml"}, {"Authorization", "sec\0ret"s}},
+       "",
        "Put \"" + target + "\": invalid value for header \"Authorization\""},
       {"POST", target, {{"Bad Name", "v"}}, "", "Post \"" + target + "\": invalid header field name \"Bad Name\""},
       {"GET", target, {}, "agent\n", "Get \"" + target + "\": invalid value for header \"User-Agent\""},
@@ -839,10 +841,9 @@ TEST(SendTest, RefusedConnectionNamesAddressAndMasksPassword) {
   auto result = send(makeRequest("POST", "http://admin:hunter2@127.0.0.1:" + port + "/ws/x?a=1"));
   close(holder);
   ASSERT_FALSE(result);
-  EXPECT_THAT(result.error().message,
-              MatchesRegex("Post \"http://admin:\\*{8}@127\\.0\\.0\\.1:" + port +
-                           "/ws/x\\?a=1\": Failed to connect to 127\\.0\\.0\\.1 port " + port +
-                           " after [0-9]+ ms: Couldn't connect to server"));
+  EXPECT_THAT(result.error().message, MatchesRegex("Post \"http://admin:\\*{8}@127\\.0\\.0\\.1:" + port +
+                                                   "/ws/x\\?a=1\": Failed to connect to 127\\.0\\.0\\.1 port " + port +
+                                                   " after [0-9]+ ms: Couldn't connect to server"));
 }
 
 TEST(SendTest, ConnectionClosedMidBodyFails) {

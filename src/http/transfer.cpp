@@ -71,8 +71,7 @@ void startBody(Sink& sink) {
   sink.started = true;
   long status = 0;
   sink.api->easy_getinfo(sink.handle, CURLINFO_RESPONSE_CODE, &status);
-  if (sink.stream != nullptr && !isRedirect(static_cast<int>(status)) &&
-      sink.stream->takes(static_cast<int>(status))) {
+  if (sink.stream != nullptr && !isRedirect(static_cast<int>(status)) && sink.stream->takes(static_cast<int>(status))) {
     sink.streaming = true;
     return;
   }
@@ -134,8 +133,8 @@ size_t onBody(char* data, size_t size, size_t count, void* sinkPointer) {
 struct ConnectionWatch {
   const CurlApi* api;
   CURL* handle;
-  int sendsLeft;          // 2 for a request that is safe to repeat, else 1
-  long sentOnPort = 0;    // local port of the connection the request last went out on
+  int sendsLeft;           // 2 for a request that is safe to repeat, else 1
+  long sentOnPort = 0;     // local port of the connection the request last went out on
   long settingUpPort = 0;  // local port of the connection whose handshake is timed
   Clock::time_point connectedAt{};
   bool expired = false;  // a handshake took too long
@@ -212,13 +211,13 @@ class Options {
   Options(const CurlApi& api, CURL* handle) : api_(api), handle_(handle) {}
 
   void number(CURLoption option, long value) { keep(option, api_.easy_setopt(handle_, option, value)); }
-  void offset(CURLoption option, curl_off_t value) {
-    keep(option, api_.easy_setopt(handle_, option, value));
-  }
+  void offset(CURLoption option, curl_off_t value) { keep(option, api_.easy_setopt(handle_, option, value)); }
   void text(CURLoption option, const char* value) { keep(option, api_.easy_setopt(handle_, option, value)); }
   void pointer(CURLoption option, void* value) { keep(option, api_.easy_setopt(handle_, option, value)); }
   void list(CURLoption option, curl_slist* value) { keep(option, api_.easy_setopt(handle_, option, value)); }
-  void writer(curl_write_callback fn) { keep(CURLOPT_WRITEFUNCTION, api_.easy_setopt(handle_, CURLOPT_WRITEFUNCTION, fn)); }
+  void writer(curl_write_callback fn) {
+    keep(CURLOPT_WRITEFUNCTION, api_.easy_setopt(handle_, CURLOPT_WRITEFUNCTION, fn));
+  }
   void headerWriter(curl_write_callback fn) {
     keep(CURLOPT_HEADERFUNCTION, api_.easy_setopt(handle_, CURLOPT_HEADERFUNCTION, fn));
   }
@@ -274,9 +273,7 @@ base::Result<Transfer> Transfer::open() {
   return Transfer(api.value(), handle);
 }
 
-Transfer::Transfer(Transfer&& other) noexcept : api_(other.api_), handle_(other.handle_) {
-  other.handle_ = nullptr;
-}
+Transfer::Transfer(Transfer&& other) noexcept : api_(other.api_), handle_(other.handle_) { other.handle_ = nullptr; }
 
 Transfer::~Transfer() {
   if (handle_ != nullptr) api_->easy_cleanup(handle_);

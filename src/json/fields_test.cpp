@@ -16,13 +16,10 @@ TEST(JsonMatchName, ExactFirstThenAsciiCaseInsensitive) {
     std::optional<std::size_t> want;
   };
   const Case cases[] = {
-      {"url", 1},
-      {"URL", 0},
+      {"url", 1},         {"URL", 0},
       {"Url", 0},  // no exact match: the first folded one
-      {"TOKEN", 2},
-      {"tokens", std::nullopt},
-      {"CAF\xC3\xA9", 3},
-      {"caf\xC3\x89", std::nullopt},  // only ASCII letters fold
+      {"TOKEN", 2},       {"tokens", std::nullopt},
+      {"CAF\xC3\xA9", 3}, {"caf\xC3\x89", std::nullopt},  // only ASCII letters fold
       {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(matchName(c.member, names), c.want) << c.member;
@@ -42,7 +39,8 @@ base::Status read(std::string_view text, Record& r) {
   const Field fields[] = {
       stringField("token", r.token),
       boolField("Flag", r.flag),
-      {"inner", [&r](const Value& v) -> base::Status {
+      {"inner",
+       [&r](const Value& v) -> base::Status {
          if (v.type == Value::Type::Null) return std::nullopt;
          std::string name;
          const Field innerFields[] = {stringField("name", name)};

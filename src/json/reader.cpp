@@ -19,9 +19,7 @@ class Builder {
   bool boolean(bool b) { return add(makeBool(b)); }
   bool number_integer(json::number_integer_t n) { return add(makeNumber(std::to_string(n))); }
   bool number_unsigned(json::number_unsigned_t n) { return add(makeNumber(std::to_string(n))); }
-  bool number_float(json::number_float_t, const std::string& literal) {
-    return add(makeNumber(literal));
-  }
+  bool number_float(json::number_float_t, const std::string& literal) { return add(makeNumber(literal)); }
   bool string(std::string& s) { return add(makeString(std::move(s))); }
   bool binary(json::binary_t&) { return fail("binary values are not JSON"); }
   bool key(std::string& name) {

@@ -82,8 +82,8 @@ std::string nested(std::size_t depth, const std::string& open, const std::string
 TEST(JsonParse, NestingLimit) {
   EXPECT_TRUE(parse(nested(kMaxDepth, "[", "]")).ok());
   EXPECT_TRUE(parse(nested(kMaxDepth, "{\"a\":", "}")).ok());
-  for (const auto& text : {nested(kMaxDepth + 1, "[", "]"), nested(kMaxDepth + 1, "{\"a\":", "}"),
-                           nested(100000, "[{\"a\":", "}]")}) {
+  for (const auto& text :
+       {nested(kMaxDepth + 1, "[", "]"), nested(kMaxDepth + 1, "{\"a\":", "}"), nested(100000, "[{\"a\":", "}]")}) {
     auto v = parse(text);
     ASSERT_FALSE(v.ok()) << text.size();
     EXPECT_EQ(v.error().message, "invalid JSON: JSON nested deeper than 1000 levels");

@@ -38,8 +38,7 @@ void appendQuoted(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    if (n == 3 && text.substr(i, 2) == "\xE2\x80" &&
-        (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+    if (n == 3 && text.substr(i, 2) == "\xE2\x80" && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
       out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
     } else if (n > 1) {
       out.append(text.substr(i, n));

@@ -18,13 +18,16 @@ TEST(JsonQuote, EscapingRules) {
       {"\x7f", "\"\x7f\""},
       {"<a href>&amp;", R"("\u003ca href\u003e\u0026amp;")"},
       {"\xE2\x80\xA8|\xE2\x80\xA9", R"("\u2028|\u2029")"},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBD", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBD\""},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBD",
+       "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBD\""},
       // Each byte outside valid UTF-8 becomes one replacement escape.
-      {"a\xFF" "b", R"("a\ufffdb")"},
+      {"a\xFF"
+       "b",
+       R"("a\ufffdb")"},
       {"\xC3", R"("\ufffd")"},
       {"\xE2\x82", R"("\ufffd\ufffd")"},
-      {"\xC0\xAF", R"("\ufffd\ufffd")"},           // overlong
-      {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},  // surrogate
+      {"\xC0\xAF", R"("\ufffd\ufffd")"},                      // overlong
+      {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},            // surrogate
       {"\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // above U+10FFFF
       {"\x80\xC3\xA9", "\"\\ufffd\xC3\xA9\""},
       {"", R"("")"},
@@ -34,9 +37,7 @@ TEST(JsonQuote, EscapingRules) {
 
 Value sample() {
   return makeObject({
-      {"url", makeObject({{"Scheme", makeString("http")},
-                          {"User", makeObject({})},
-                          {"ForceQuery", makeBool(false)}})},
+      {"url", makeObject({{"Scheme", makeString("http")}, {"User", makeObject({})}, {"ForceQuery", makeBool(false)}})},
       {"none", makeNull()},
       {"list", makeArray({makeNumber("1"), makeString("a")})},
       {"empty", makeArray({})},
@@ -45,9 +46,8 @@ Value sample() {
 }
 
 TEST(JsonWrite, CompactForm) {
-  EXPECT_EQ(writeCompact(sample()),
-            R"({"url":{"Scheme":"http","User":{},"ForceQuery":false},"none":null,)"
-            R"("list":[1,"a"],"empty":[],"token":"a\u003cb"})");
+  EXPECT_EQ(writeCompact(sample()), R"({"url":{"Scheme":"http","User":{},"ForceQuery":false},"none":null,)"
+                                    R"("list":[1,"a"],"empty":[],"token":"a\u003cb"})");
 }
 
 TEST(JsonWrite, IndentedForm) {

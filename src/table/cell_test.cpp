@@ -1,9 +1,9 @@
 #include "table/cell.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <random>
-
-#include <gtest/gtest.h>
 
 #include "table/line_breaker.h"
 
@@ -23,7 +23,8 @@ TEST(Cell, ReflowsAndWrapsAtItsOwnWidth) {
       {"12", {"12"}, 2},
       {"No job plans available to show", {"No job plans available to show"}, 30},
       {"No installations available to show for server 'web01'",
-       {"No installations available to", "show for server 'web01'"}, 30},
+       {"No installations available to", "show for server 'web01'"},
+       30},
       // A wrapped cell is 30 wide even when its lines are shorter.
       {"abcdefghij abcdefghij abcdefghij", {"abcdefghij abcdefghij", "abcdefghij"}, 30},
       {word35, {word35}, 35},
@@ -35,7 +36,8 @@ TEST(Cell, ReflowsAndWrapsAtItsOwnWidth) {
       {"abc\n", {"abc", ""}, 3},
       // Lines of one word each that no neighbour fits beside stay as they are.
       {"web01.example.org\nweb01-backup.example.org\nweb01",
-       {"web01.example.org", "web01-backup.example.org", "web01"}, 24},
+       {"web01.example.org", "web01-backup.example.org", "web01"},
+       24},
       {"\n", {"", ""}, 0},
       // Runs of spaces make empty words, which are kept.
       {"a  b", {"a  b"}, 4},
@@ -44,10 +46,21 @@ TEST(Cell, ReflowsAndWrapsAtItsOwnWidth) {
       {"a " + word400 + " b", {"a " + word400, "b"}, 402},
       // Display widths, not bytes: wide, combining and coloured text.
       {"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xAA\x9E", {"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xAA\x9E"}, 7},
-      {"\xC3\x9C" "berpr\xC3\xBC" "fung der \xC3\x84nderungen f\xC3\xBCr alle Server",
-       {"\xC3\x9C" "berpr\xC3\xBC" "fung der \xC3\x84nderungen f\xC3\xBCr", "alle Server"}, 30},
+      {"\xC3\x9C"
+       "berpr\xC3\xBC"
+       "fung der \xC3\x84nderungen f\xC3\xBCr alle Server",
+       {"\xC3\x9C"
+        "berpr\xC3\xBC"
+        "fung der \xC3\x84nderungen f\xC3\xBCr",
+        "alle Server"},
+       30},
       // A spacing mark after a space joins it into one cluster: the words are wider than the line.
-      {"a \xE0\xA4\x83" "b", {"a", "\xE0\xA4\x83" "b"}, 3},
+      {"a \xE0\xA4\x83"
+       "b",
+       {"a",
+        "\xE0\xA4\x83"
+        "b"},
+       3},
       {"\x1b[1mbold\x1b[0m text", {"\x1b[1mbold\x1b[0m text"}, 9},
       {"\x1b[31mred\x1b[0m\ne\xCC\x81t\xC3\xA9", {"\x1b[31mred\x1b[0m", "e\xCC\x81t\xC3\xA9"}, 3},
   };
@@ -111,8 +124,10 @@ std::pair<std::vector<std::string>, std::size_t> referenceLayout(const std::stri
 // such texts must not take the shortcut for a line that fits.
 TEST(Cell, ShortcutsMatchTheStepByStepLayout) {
   const std::string_view pieces[] = {
-      "a", "bc", " ", " ", "\n", "\xE6\x97\xA5", "\xCC\x81", "\xE0\xA4\x83", "\xD8\x80",
-      "\xE2\x80\x8D", "\x1b[1m", "abcdefghijklm", "\xFF",
+      "a",        "bc",           " ",        " ",
+      "\n",       "\xE6\x97\xA5", "\xCC\x81", "\xE0\xA4\x83",
+      "\xD8\x80", "\xE2\x80\x8D", "\x1b[1m",  "abcdefghijklm",
+      "\xFF",
   };
   std::mt19937 random(11);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);

@@ -62,17 +62,10 @@ std::string_view printableCellText(std::string_view text, std::string& out) {
   while (pos < text.size()) {
     const Unit unit = unitAt(text, pos);
     switch (unit.fate) {
-      case Fate::kKeep:
-        out.append(text.substr(pos, unit.length));
-        break;
-      case Fate::kDrop:
-        break;
-      case Fate::kSpace:
-        out += ' ';
-        break;
-      case Fate::kReplace:
-        out.append(kReplacement);
-        break;
+      case Fate::kKeep: out.append(text.substr(pos, unit.length)); break;
+      case Fate::kDrop: break;
+      case Fate::kSpace: out += ' '; break;
+      case Fate::kReplace: out.append(kReplacement); break;
     }
     pos += unit.length;
   }

@@ -68,8 +68,7 @@ std::vector<std::size_t> breakLines(std::span<const std::size_t> wordWidths, std
         const Cost lowerBound = square(excess) + kOverflowPenalty;
         if (lowerBound >= least) break;  // (1)
         const std::size_t beyondLastFit = width - lastFitWidth - 1;
-        if (excess >= limit &&
-            lowerBound >= 2 * square(limit) + 2 * static_cast<Cost>(limit) * beyondLastFit) {
+        if (excess >= limit && lowerBound >= 2 * square(limit) + 2 * static_cast<Cost>(limit) * beyondLastFit) {
           break;  // (2)
         }
         cost = lowerBound + best[j];

@@ -1,11 +1,11 @@
 #include "table/line_breaker.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
-
-#include <gtest/gtest.h>
 
 namespace table {
 namespace {
@@ -63,13 +63,13 @@ TEST(LineBreaker, FixedCases) {
   const Case cases[] = {
       {{}, 30, {0}},
       {{0}, 0, {0}},
-      {{0, 0}, 0, {0, 1}},                 // an empty line and its gap do not fit in 0
+      {{0, 0}, 0, {0, 1}},  // an empty line and its gap do not fit in 0
       {{2, 3, 4}, 30, {0}},
-      {{35}, 30, {0}},                     // a wide word raises the limit instead of breaking
-      {{3, 2, 2, 5}, 6, {0, 1, 3}},        // "aaa|bb cc|ddddd" beats greedy "aaa bb|cc|ddddd"
-      {{1, 400, 1}, 30, {0, 2}},           // one overflowing line beats a nearly empty one
-      {{1, 40, 1}, 30, {0, 1, 2}},         // ... but not when the limit is small
-      {{1, 900, 1, 900}, 0, {0, 3}},       // the second overflowing break is the cheapest
+      {{35}, 30, {0}},                // a wide word raises the limit instead of breaking
+      {{3, 2, 2, 5}, 6, {0, 1, 3}},   // "aaa|bb cc|ddddd" beats greedy "aaa bb|cc|ddddd"
+      {{1, 400, 1}, 30, {0, 2}},      // one overflowing line beats a nearly empty one
+      {{1, 40, 1}, 30, {0, 1, 2}},    // ... but not when the limit is small
+      {{1, 900, 1, 900}, 0, {0, 3}},  // the second overflowing break is the cheapest
   };
   for (const Case& c : cases) {
     EXPECT_EQ(breakLines(c.widths, c.limit), c.starts) << testing::PrintToString(c.widths);
@@ -96,8 +96,7 @@ TEST(LineBreaker, MatchesFullSearchOnRandomParagraphs) {
     }
     const std::size_t limit = uniform(0, 30);
     const std::vector<std::size_t> expected = referenceBreakLines(widths, limit);
-    ASSERT_EQ(breakLines(widths, limit), expected)
-        << "limit " << limit << " widths " << testing::PrintToString(widths);
+    ASSERT_EQ(breakLines(widths, limit), expected) << "limit " << limit << " widths " << testing::PrintToString(widths);
     if (hasOverflowingLine(widths, limit, expected)) ++overflowing;
   }
   // The pruning of overflowing lines must have been exercised, not only the fitting case.

@@ -1,9 +1,9 @@
 #include "table/line_store.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace table {
 namespace {

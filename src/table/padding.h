@@ -11,7 +11,6 @@ enum class Align { kLeft, kCentre };
 
 // Appends `text` (whose display width is `textWidth`) padded to `width` cells. Centring puts
 // half of the missing cells, rounded down, before the text and the rest after it.
-void appendPadded(std::string& out, std::string_view text, std::size_t textWidth, std::size_t width,
-                  Align align);
+void appendPadded(std::string& out, std::string_view text, std::size_t textWidth, std::size_t width, Align align);
 
 }  // namespace table

@@ -86,8 +86,7 @@ void Table::render(const std::function<void(std::string_view)>& write) const {
   if (!piece.empty()) write(piece);
 }
 
-void Table::renderInto(std::string& out, const Flush* flush,
-                       const std::function<void(std::string_view)>& whole) const {
+void Table::renderInto(std::string& out, const Flush* flush, const std::function<void(std::string_view)>& whole) const {
   appendBorder(out);
   if (header_.cellCount > 0) {
     appendHeader(out);
@@ -106,8 +105,7 @@ void Table::renderInto(std::string& out, const Flush* flush,
   appendBorder(out);
 }
 
-void Table::appendRows(std::string& out, std::size_t from, std::size_t to, RowsState& state,
-                       const Flush* flush) const {
+void Table::appendRows(std::string& out, std::size_t from, std::size_t to, RowsState& state, const Flush* flush) const {
   for (; from < to; ++from) {
     const Row* row = &rows_[from];
     state.blank.assign(row->cellCount, false);

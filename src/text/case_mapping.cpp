@@ -1,7 +1,7 @@
 #include "text/case_mapping.h"
 
-#include "text/icu_api.h"
 #include "base/utf8.h"
+#include "text/icu_api.h"
 
 namespace text {
 
@@ -32,8 +32,8 @@ namespace {
 // The code points with the Unicode White_Space property (a stable set).
 bool isWhiteSpace(char32_t c) {
   if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
-  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+         c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "text/code_point_width.h"
 
-#include "text/icu_api.h"
-
 #include <initializer_list>
+
+#include "text/icu_api.h"
 
 namespace text {
 

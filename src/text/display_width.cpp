@@ -2,10 +2,10 @@
 // code point of nonzero width.
 #include <optional>
 
+#include "base/utf8.h"
 #include "text/code_point_width.h"
 #include "text/colour_sequence.h"
 #include "text/meter.h"
-#include "base/utf8.h"
 #include "text/width.h"
 
 namespace text {

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "text/code_point_width.h"
 #include "text/meter.h"
@@ -22,42 +22,46 @@ TEST(DisplayWidth, CountsClustersInEachMode) {
   const Case cases[] = {
       {"", 0, 0},
       {"Nightly build", 13, 13},
-      {"a\tb\r\nc\x7f", 3, 3},                               // controls count nothing
-      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 6, 6},         // 日本語
-      {"e\xCC\x81", 1, 1},                                    // e + combining acute
-      {"\xCC\x81", 0, 0},                                     // the accent alone
-      {"\xE2\x83\x9D", 0, 0},                                 // enclosing circle (Me)
-      {"\xE3\x82\x99", 0, 0},                                 // combining voiced sound mark
-      {"\xC2\xAD", 0, 0},                                     // soft hyphen
-      {"a\xE2\x80\x8B" "b", 2, 2},                            // zero width space
-      {"\xEF\xBB\xBF", 0, 0},                                 // byte order mark
-      {"\xC2\xB0", 1, 2},                                     // degree sign: Ambiguous
+      {"a\tb\r\nc\x7f", 3, 3},                         // controls count nothing
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 6, 6},  // 日本語
+      {"e\xCC\x81", 1, 1},                             // e + combining acute
+      {"\xCC\x81", 0, 0},                              // the accent alone
+      {"\xE2\x83\x9D", 0, 0},                          // enclosing circle (Me)
+      {"\xE3\x82\x99", 0, 0},                          // combining voiced sound mark
+      {"\xC2\xAD", 0, 0},                              // soft hyphen
+      {"a\xE2\x80\x8B"
+       "b",
+       2, 2},                  // zero width space
+      {"\xEF\xBB\xBF", 0, 0},  // byte order mark
+      {"\xC2\xB0", 1, 2},      // degree sign: Ambiguous
       {"\xC2\xA1", 1, 2},
-      {"\xC2\xA2\xC2\xA5\xC2\xAC", 3, 3},                     // narrow even in East Asian mode
-      {"\xE2\x9F\xA6", 1, 1},                                 // U+27E6
-      {"\xEE\x80\x80", 1, 2},                                 // private use U+E000
-      {"\xCC\x80", 0, 0},                                     // U+0300 is Ambiguous but combining
-      {"\xEF\xBD\xB6", 1, 1},                                 // halfwidth katakana
-      {"\xEF\xBC\x81", 2, 2},                                 // U+FF01 fullwidth
-      {"\xE3\x80\x80", 2, 2},                                 // ideographic space
-      {"\xF0\xA0\x80\x80", 2, 2},                             // U+20000
-      {"\xF0\xAF\xBF\xBD", 2, 2},                             // U+2FFFD, unassigned but Wide
-      {"\xF0\x9F\x98\x80", 2, 2},                             // emoji
+      {"\xC2\xA2\xC2\xA5\xC2\xAC", 3, 3},  // narrow even in East Asian mode
+      {"\xE2\x9F\xA6", 1, 1},              // U+27E6
+      {"\xEE\x80\x80", 1, 2},              // private use U+E000
+      {"\xCC\x80", 0, 0},                  // U+0300 is Ambiguous but combining
+      {"\xEF\xBD\xB6", 1, 1},              // halfwidth katakana
+      {"\xEF\xBC\x81", 2, 2},              // U+FF01 fullwidth
+      {"\xE3\x80\x80", 2, 2},              // ideographic space
+      {"\xF0\xA0\x80\x80", 2, 2},          // U+20000
+      {"\xF0\xAF\xBF\xBD", 2, 2},          // U+2FFFD, unassigned but Wide
+      {"\xF0\x9F\x98\x80", 2, 2},          // emoji
       // One cluster is as wide as its first code point of nonzero width.
-      {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", 2, 2},         // Hangul L V T jamo
+      {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", 2, 2},  // Hangul L V T jamo
       {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 2, 2},
-      {"\xE2\x80\x8B\xCC\x81", 0, 0},                          // all code points zero
+      {"\xE2\x80\x8B\xCC\x81", 0, 0},  // all code points zero
       // Colour sequences are removed first.
       {"\x1b[31mred\x1b[0m", 3, 3},
       {"\x1b[1;33m\xE6\x97\xA5\xE6\x9C\xAC\x1b[0m", 4, 4},
-      {"\x1b[9999m", 6, 6},                                   // not a colour sequence
+      {"\x1b[9999m", 6, 6},  // not a colour sequence
       // Each ill-formed byte counts as one U+FFFD.
       {"\xFF", 1, 2},
-      {"a\xFF" "b", 3, 4},
-      {"\xE2\x82", 2, 4},                                     // truncated: two bad bytes
-      {"\xED\xA0\x80", 3, 6},                                 // encoded surrogate
-      {"\xC0\xAF", 2, 4},                                     // overlong
-      {"\xF4\x90\x80\x80", 4, 8},                             // above U+10FFFF
+      {"a\xFF"
+       "b",
+       3, 4},
+      {"\xE2\x82", 2, 4},          // truncated: two bad bytes
+      {"\xED\xA0\x80", 3, 6},      // encoded surrogate
+      {"\xC0\xAF", 2, 4},          // overlong
+      {"\xF4\x90\x80\x80", 4, 8},  // above U+10FFFF
       {"x\xE6\x97", 3, 5},
   };
   Meter normal(N);
@@ -79,11 +83,10 @@ TEST(DisplayWidth, ZeroWidthCodePointsInBothModes) {
   };
   // Non-printing code points and some combining ranges, nonspacing and enclosing.
   const Range ranges[] = {
-      {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD}, {0x070F, 0x070F}, {0x180B, 0x180E},
-      {0x200B, 0x200F}, {0x2028, 0x202E}, {0x206A, 0x206F}, {0xD800, 0xDFFF}, {0xFEFF, 0xFEFF},
-      {0xFFF9, 0xFFFB}, {0xFFFE, 0xFFFF}, {0x0300, 0x036F}, {0x0483, 0x0489}, {0x07EB, 0x07F3},
-      {0x1DC0, 0x1DF9}, {0x20D0, 0x20F0}, {0x3099, 0x309A}, {0xFE20, 0xFE2F}, {0x0591, 0x05BD},
-      {0x0E31, 0x0E31}, {0x302A, 0x302D}, {0xE0100, 0xE01EF},
+      {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD}, {0x070F, 0x070F}, {0x180B, 0x180E},   {0x200B, 0x200F},
+      {0x2028, 0x202E}, {0x206A, 0x206F}, {0xD800, 0xDFFF}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},   {0xFFFE, 0xFFFF},
+      {0x0300, 0x036F}, {0x0483, 0x0489}, {0x07EB, 0x07F3}, {0x1DC0, 0x1DF9}, {0x20D0, 0x20F0},   {0x3099, 0x309A},
+      {0xFE20, 0xFE2F}, {0x0591, 0x05BD}, {0x0E31, 0x0E31}, {0x302A, 0x302D}, {0xE0100, 0xE01EF},
   };
   for (const Range& r : ranges) {
     for (char32_t c = r.first; c <= r.last; ++c) {

@@ -1,7 +1,7 @@
 #include "text/grapheme_segmenter.h"
 
-#include "text/icu_api.h"
 #include "base/utf8.h"
+#include "text/icu_api.h"
 
 namespace text {
 

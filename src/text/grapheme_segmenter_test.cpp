@@ -1,11 +1,11 @@
 #include "text/grapheme_segmenter.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "base/utf8.h"
 

@@ -1,7 +1,6 @@
 #include "text/icu_api.h"
 
 #include <dlfcn.h>
-
 #include <unicode/uvernum.h>
 
 #include <optional>

@@ -41,9 +41,8 @@ int bytesPerCharacter(std::string_view set) {
     int bytes;
   };
   static constexpr Entry kSets[] = {
-      {"utf-8", 6}, {"utf8", 6},  {"jis", 8},    {"eucjp", 3},   {"euckr", 2},
-      {"euccn", 2}, {"sjis", 2},  {"cp932", 2},  {"cp51932", 2}, {"cp936", 2},
-      {"cp949", 2}, {"cp950", 2}, {"big5", 2},   {"gbk", 2},     {"gb2312", 2},
+      {"utf-8", 6},   {"utf8", 6},  {"jis", 8},   {"eucjp", 3}, {"euckr", 2}, {"euccn", 2}, {"sjis", 2},   {"cp932", 2},
+      {"cp51932", 2}, {"cp936", 2}, {"cp949", 2}, {"cp950", 2}, {"big5", 2},  {"gbk", 2},   {"gb2312", 2},
   };
   for (const Entry& entry : kSets) {
     if (entry.name == set) return entry.bytes;
@@ -52,8 +51,7 @@ int bytesPerCharacter(std::string_view set) {
 }
 
 WidthMode modeForLocale(std::string_view locale) {
-  if (locale.empty() || locale == "POSIX" || locale == "C" || locale.starts_with("C.") ||
-      locale.starts_with("C-")) {
+  if (locale.empty() || locale == "POSIX" || locale == "C" || locale.starts_with("C.") || locale.starts_with("C-")) {
     return WidthMode::kNormal;
   }
   std::string set = characterSet(locale);
@@ -61,15 +59,13 @@ WidthMode modeForLocale(std::string_view locale) {
   if (const std::size_t at = set.find('@'); at != std::string::npos) set.resize(at);
   if (bytesPerCharacter(set) <= 1) return WidthMode::kNormal;
   if (!set.starts_with('u')) return WidthMode::kEastAsian;
-  const bool cjkLanguage =
-      locale.starts_with("ja") || locale.starts_with("ko") || locale.starts_with("zh");
+  const bool cjkLanguage = locale.starts_with("ja") || locale.starts_with("ko") || locale.starts_with("zh");
   return cjkLanguage ? WidthMode::kEastAsian : WidthMode::kNormal;
 }
 
 }  // namespace
 
-WidthMode widthModeFor(const char* overrideValue, const char* lcAll, const char* lcCtype,
-                       const char* lang) {
+WidthMode widthModeFor(const char* overrideValue, const char* lcAll, const char* lcCtype, const char* lang) {
   if (isSet(overrideValue)) {
     return std::string_view(overrideValue) == "1" ? WidthMode::kEastAsian : WidthMode::kNormal;
   }
@@ -81,8 +77,7 @@ WidthMode widthModeFor(const char* overrideValue, const char* lcAll, const char*
 
 WidthMode widthModeFromEnvironment(const char* overrideVariable) {
   const char* overrideValue = overrideVariable != nullptr ? std::getenv(overrideVariable) : nullptr;
-  return widthModeFor(overrideValue, std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                      std::getenv("LANG"));
+  return widthModeFor(overrideValue, std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
 
 }  // namespace text

@@ -1,6 +1,5 @@
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "text/width.h"
 

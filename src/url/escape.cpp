@@ -6,13 +6,9 @@ namespace url {
 
 namespace {
 
-bool isAlnum(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool isAlnum(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-bool isHex(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHex(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 int hexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -29,23 +25,26 @@ bool wellFormedEscape(std::string_view text, std::size_t i) {
 bool allowed(unsigned char c, Part part) {
   if (isAlnum(c)) return true;
   switch (c) {
-    case '-': case '.': case '_': case '~':    // unreserved
-    case '!': case '$': case '\'': case '(': case ')':  // sub-delims
-    case '*': case ',': case ';': case '=':
-      return true;
-    case '&': case '+':
-      return part != Part::QueryValue;
-    case ':':
-      return part != Part::Userinfo;
-    case '@':
-      return part == Part::Path || part == Part::Segment || part == Part::Fragment ||
-             part == Part::QueryValue;
-    case '/':
-      return part == Part::Path || part == Part::Fragment || part == Part::QueryValue;
-    case '?':
-      return part == Part::Fragment;
-    default:
-      return false;
+    case '-':
+    case '.':
+    case '_':
+    case '~':  // unreserved
+    case '!':
+    case '$':
+    case '\'':
+    case '(':
+    case ')':  // sub-delims
+    case '*':
+    case ',':
+    case ';':
+    case '=': return true;
+    case '&':
+    case '+': return part != Part::QueryValue;
+    case ':': return part != Part::Userinfo;
+    case '@': return part == Part::Path || part == Part::Segment || part == Part::Fragment || part == Part::QueryValue;
+    case '/': return part == Part::Path || part == Part::Fragment || part == Part::QueryValue;
+    case '?': return part == Part::Fragment;
+    default: return false;
   }
 }
 

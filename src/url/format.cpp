@@ -49,8 +49,7 @@ std::string compose(const Url& u, const std::string_view* mask) {
 std::pair<std::string_view, std::string_view> splitHostPort(std::string_view host) {
   std::string_view port;
   std::size_t colon = host.rfind(':');
-  if (colon != std::string_view::npos &&
-      host.find_first_not_of("0123456789", colon + 1) == std::string_view::npos) {
+  if (colon != std::string_view::npos && host.find_first_not_of("0123456789", colon + 1) == std::string_view::npos) {
     port = host.substr(colon + 1);
     host = host.substr(0, colon);
   }

@@ -85,8 +85,8 @@ TEST(UrlEscapedPath, RawPathOnlyWhenValid) {
   const RecordCase cases[] = {
       {{.Path = "/a b"}, "/a%20b"},
       {{.Path = "/a/b", .RawPath = "/a%2Fb"}, "/a%2Fb"},
-      {{.Path = "/a/b", .RawPath = "/a%2Fc"}, "/a/b"},    // does not decode to Path
-      {{.Path = "/a b", .RawPath = "/a b"}, "/a%20b"},    // not a valid escaping
+      {{.Path = "/a/b", .RawPath = "/a%2Fc"}, "/a/b"},  // does not decode to Path
+      {{.Path = "/a b", .RawPath = "/a b"}, "/a%20b"},  // not a valid escaping
       {{.Path = "/a%", .RawPath = "/a%"}, "/a%25"},
       {{}, ""},
   };

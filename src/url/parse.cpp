@@ -51,8 +51,7 @@ void takeQuery(std::string_view& rest, Url& u) {
 
 // Decodes a path or fragment; the written form is kept only when it differs
 // from the standard escaping of the decoded one.
-base::Status setDecoded(std::string_view written, Part part, std::string& decoded,
-                        std::string& raw) {
+base::Status setDecoded(std::string_view written, Part part, std::string& decoded, std::string& raw) {
   auto text = unescape(written);
   if (!text) return text.error();
   decoded = std::move(text).value();
@@ -177,9 +176,7 @@ base::Status parseBeforeFragment(std::string_view rest, Url& u) {
 // Runs one of the parsers on text and wraps its failure in the error form.
 template <typename Body>
 base::Result<Url> parseWith(std::string_view text, Body body) {
-  auto fail = [&](const std::string& reason) {
-    return base::Error{"parse " + quote(text) + ": " + reason};
-  };
+  auto fail = [&](const std::string& reason) { return base::Error{"parse " + quote(text) + ": " + reason}; };
   if (hasControlByte(text)) return fail("invalid control character in URL");
   std::size_t hash = text.find('#');
   Url u;

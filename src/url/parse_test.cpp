@@ -13,8 +13,7 @@ struct ParseCase {
 
 TEST(UrlParse, Fields) {
   const ParseCase cases[] = {
-      {"http://buildhost:9090/Halvorin",
-       {.Scheme = "http", .Host = "buildhost:9090", .Path = "/Halvorin"}},
+      {"http://buildhost:9090/Halvorin", {.Scheme = "http", .Host = "buildhost:9090", .Path = "/Halvorin"}},
       {"HTTP://BuildHost/", {.Scheme = "http", .Host = "BuildHost", .Path = "/"}},
       {"http://buildhost", {.Scheme = "http", .Host = "buildhost"}},
       {"svn+ssh.1-x://h/", {.Scheme = "svn+ssh.1-x", .Host = "h", .Path = "/"}},
@@ -110,8 +109,7 @@ TEST(UrlParsePathReference, Fields) {
       {"//ws/x", {.Path = "//ws/x"}},
       {"http://h/x", {.Path = "http://h/x"}},
       {"a:b", {.Path = "a:b"}},
-      {"/a b/c?x y#f%20g",
-       {.Path = "/a b/c", .RawPath = "/a b/c", .RawQuery = "x y", .Fragment = "f g"}},
+      {"/a b/c?x y#f%20g", {.Path = "/a b/c", .RawPath = "/a b/c", .RawQuery = "x y", .Fragment = "f g"}},
       {"/x?", {.Path = "/x", .ForceQuery = true}},
       {"/x%2Fy#", {.Path = "/x/y", .RawPath = "/x%2Fy"}},
   };
@@ -124,8 +122,7 @@ TEST(UrlParsePathReference, Fields) {
 
 TEST(UrlParsePathReference, Errors) {
   const ErrorCase cases[] = {
-      {"/Halvorin/ws/project/a%zz/list",
-       R"(parse "/Halvorin/ws/project/a%zz/list": invalid URL escape "%zz")"},
+      {"/Halvorin/ws/project/a%zz/list", R"(parse "/Halvorin/ws/project/a%zz/list": invalid URL escape "%zz")"},
       {"/ws/x#%", R"(parse "/ws/x#%": invalid URL escape "%")"},
       {"/ws/a\rb", R"(parse "/ws/a\rb": invalid control character in URL)"},
   };

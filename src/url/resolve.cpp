@@ -5,9 +5,7 @@ namespace url {
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Drops the last segment of out and the "/" before it.
 void dropLastSegment(std::string& out) {

@@ -116,14 +116,20 @@ TEST(UrlResolveOnServer, TakesServerFromBaseAndTheRestFromReference) {
   const Userinfo user{"u", "pw", true};
   const Case cases[] = {
       {"/root/ws/a/./b?q=1 2#frag",
-       {.Scheme = "http", .User = user, .Host = "buildhost:9090", .Path = "/root/ws/a/b", .RawQuery = "q=1 2",
+       {.Scheme = "http",
+        .User = user,
+        .Host = "buildhost:9090",
+        .Path = "/root/ws/a/b",
+        .RawQuery = "q=1 2",
         .Fragment = "frag"}},
       {"/root/ws/x?",
        {.Scheme = "http", .User = user, .Host = "buildhost:9090", .Path = "/root/ws/x", .ForceQuery = true}},
-      {"/root/ws/a%2Fb/../c",
-       {.Scheme = "http", .User = user, .Host = "buildhost:9090", .Path = "/root/ws/c"}},
+      {"/root/ws/a%2Fb/../c", {.Scheme = "http", .User = user, .Host = "buildhost:9090", .Path = "/root/ws/c"}},
       {"/root/ws/a%2F../c",
-       {.Scheme = "http", .User = user, .Host = "buildhost:9090", .Path = "/root/ws/a/../c",
+       {.Scheme = "http",
+        .User = user,
+        .Host = "buildhost:9090",
+        .Path = "/root/ws/a/../c",
         .RawPath = "/root/ws/a%2F../c"}},
   };
   for (const auto& c : cases) {

@@ -13,9 +13,8 @@ inline std::string describe(const Url& u) {
   if (u.User) {
     user = "{" + u.User->username + (u.User->hasPassword ? ":" + u.User->password : "") + "}";
   }
-  return "Scheme=" + u.Scheme + " Opaque=" + u.Opaque + " User=" + user + " Host=" + u.Host +
-         " Path=" + u.Path + " RawPath=" + u.RawPath +
-         " ForceQuery=" + (u.ForceQuery ? "true" : "false") + " RawQuery=" + u.RawQuery +
+  return "Scheme=" + u.Scheme + " Opaque=" + u.Opaque + " User=" + user + " Host=" + u.Host + " Path=" + u.Path +
+         " RawPath=" + u.RawPath + " ForceQuery=" + (u.ForceQuery ? "true" : "false") + " RawQuery=" + u.RawQuery +
          " Fragment=" + u.Fragment + " RawFragment=" + u.RawFragment;
 }
 

@@ -25,13 +25,9 @@ base::Status storeInteger(void* target, std::string_view text) {
 // Sets a scalar field from its text.
 base::Status store(FieldKind kind, void* target, std::string_view text) {
   switch (kind) {
-    case FieldKind::kText:
-      static_cast<std::string*>(target)->assign(text);
-      return std::nullopt;
-    case FieldKind::kInt32:
-      return storeInteger<std::int32_t>(target, text);
-    case FieldKind::kInt16:
-      return storeInteger<std::int16_t>(target, text);
+    case FieldKind::kText: static_cast<std::string*>(target)->assign(text); return std::nullopt;
+    case FieldKind::kInt32: return storeInteger<std::int32_t>(target, text);
+    case FieldKind::kInt16: return storeInteger<std::int16_t>(target, text);
     case FieldKind::kBoolean: {
       base::Result<bool> value = parseBoolean(text);
       if (!value) return value.error();
@@ -62,10 +58,8 @@ class Decoder final : public Handler {
     void* target = field->in(parent.record);
     switch (field->kind) {
       case FieldKind::kRecordList:
-      case FieldKind::kRecord:
-        return enter(Frame{field->nested, target}, attributes);
-      case FieldKind::kRecordEach:
-        return enter(Frame{field->nested, target, &field->finish}, attributes);
+      case FieldKind::kRecord: return enter(Frame{field->nested, target}, attributes);
+      case FieldKind::kRecordEach: return enter(Frame{field->nested, target, &field->finish}, attributes);
       case FieldKind::kText:  // cleared: the last occurrence wins
       case FieldKind::kTextList:
         text_ = static_cast<std::string*>(target);
@@ -105,7 +99,7 @@ class Decoder final : public Handler {
     const Layout* layout;
     void* record;
     const std::function<void(void*)>* finish = nullptr;  // streamed records only
-    std::size_t hint = 0;  // where the search for the next child's field starts
+    std::size_t hint = 0;                                // where the search for the next child's field starts
   };
 
   base::Status enter(Frame frame, const Attributes& attributes) {
@@ -120,9 +114,9 @@ class Decoder final : public Handler {
   }
 
   Frame root_;
-  std::vector<Frame> records_;     // the open record elements, innermost last
-  std::string* text_ = nullptr;    // where character data goes, if anywhere
-  std::size_t skipped_ = 0;        // open elements inside a skipped or text element
+  std::vector<Frame> records_;           // the open record elements, innermost last
+  std::string* text_ = nullptr;          // where character data goes, if anywhere
+  std::size_t skipped_ = 0;              // open elements inside a skipped or text element
   FieldKind scalar_ = FieldKind::kText;  // the integer or boolean being read into scratch_
   void* scalarTarget_ = nullptr;
   std::string scratch_;

@@ -92,20 +92,11 @@ struct Layout {
  private:
   static void resetScalar(const Field& field, void* member, const void* value) {
     switch (field.kind) {
-      case FieldKind::kText:
-        *static_cast<std::string*>(member) = *static_cast<const std::string*>(value);
-        break;
-      case FieldKind::kInt32:
-        *static_cast<std::int32_t*>(member) = *static_cast<const std::int32_t*>(value);
-        break;
-      case FieldKind::kInt16:
-        *static_cast<std::int16_t*>(member) = *static_cast<const std::int16_t*>(value);
-        break;
-      case FieldKind::kBoolean:
-        *static_cast<bool*>(member) = *static_cast<const bool*>(value);
-        break;
-      default:
-        break;
+      case FieldKind::kText: *static_cast<std::string*>(member) = *static_cast<const std::string*>(value); break;
+      case FieldKind::kInt32: *static_cast<std::int32_t*>(member) = *static_cast<const std::int32_t*>(value); break;
+      case FieldKind::kInt16: *static_cast<std::int16_t*>(member) = *static_cast<const std::int16_t*>(value); break;
+      case FieldKind::kBoolean: *static_cast<bool*>(member) = *static_cast<const bool*>(value); break;
+      default: break;
     }
   }
 };

@@ -264,15 +264,14 @@ class Reader::Reading {
       case XML_ERROR_NONE:  // input used up with the first element still open
       case XML_ERROR_UNCLOSED_TOKEN:
       case XML_ERROR_PARTIAL_CHAR:
-      case XML_ERROR_UNCLOSED_CDATA_SECTION:
-        return base::Error{syntaxError("unexpected EOF")};
+      case XML_ERROR_UNCLOSED_CDATA_SECTION: return base::Error{syntaxError("unexpected EOF")};
       case XML_ERROR_TAG_MISMATCH: {
         // The error position is at the end tag's name, just after "</".
         std::string_view closing = rest();
         closing = closing.substr(0, closing.find_first_of(" \t\r\n>"));
         const std::string_view open = std::string_view(names_).substr(starts_.empty() ? 0 : starts_.back());
-        return base::Error{syntaxError("element <" + std::string(open) + "> closed by </" +
-                                       std::string(closing) + ">")};
+        return base::Error{
+            syntaxError("element <" + std::string(open) + "> closed by </" + std::string(closing) + ">")};
       }
       case XML_ERROR_UNDEFINED_ENTITY: {
         // The position is at the reference or at the start tag holding it;
@@ -281,8 +280,7 @@ class Reader::Reading {
         if (bad.empty()) break;
         return base::Error{syntaxError("undefined entity " + std::string(bad))};
       }
-      default:
-        break;
+      default: break;
     }
     const XML_LChar* text = XML_ErrorString(code);
     return base::Error{syntaxError(text != nullptr ? text : "unknown error")};
@@ -292,17 +290,17 @@ class Reader::Reading {
   const bool blankTextBeforeRoot_;
   TextBeforeRootBlanker blanker_;
   std::unique_ptr<XML_ParserStruct, ParserFree> parser_;
-  std::string head_;                // the document's first two bytes, as they came
-  std::string pending_;             // input not yet given to expat
-  std::size_t fed_ = 0;             // bytes given to expat so far
-  std::size_t unread_ = 0;          // of those, what expat will read again
-  std::string names_;               // open element names, end to end
+  std::string head_;                 // the document's first two bytes, as they came
+  std::string pending_;              // input not yet given to expat
+  std::size_t fed_ = 0;              // bytes given to expat so far
+  std::size_t unread_ = 0;           // of those, what expat will read again
+  std::string names_;                // open element names, end to end
   std::vector<std::size_t> starts_;  // where each open name begins in names_
   base::Status error_;
   bool encodingChecked_ = false;  // the first two bytes have been looked at
-  bool started_ = false;   // the first element has begun
-  bool finished_ = false;  // the first element has ended
-  bool stopped_ = false;   // no further input is read, no further events are reported
+  bool started_ = false;          // the first element has begun
+  bool finished_ = false;         // the first element has ended
+  bool stopped_ = false;          // no further input is read, no further events are reported
 };
 
 Reader::Reader(Handler& handler, TextBeforeRoot textBeforeRoot)

@@ -35,7 +35,7 @@ inline constexpr std::size_t kMaxDepth = 10000;
 std::string_view localName(std::string_view name);
 
 struct Attribute {
-  std::string_view name;  // local name
+  std::string_view name;   // local name
   std::string_view value;  // entities resolved, as expat normalises it
 };
 
@@ -88,7 +88,6 @@ class Reader {
 };
 
 // Reads a whole document and reports its first element to `handler`.
-base::Status read(std::string_view body, Handler& handler,
-                  TextBeforeRoot textBeforeRoot = TextBeforeRoot::kRefused);
+base::Status read(std::string_view body, Handler& handler, TextBeforeRoot textBeforeRoot = TextBeforeRoot::kRefused);
 
 }  // namespace xml

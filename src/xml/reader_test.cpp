@@ -134,8 +134,7 @@ TEST(XmlReaderTest, Failures) {
            "<p class=\"x&nbsp;\"/></html>",
        "XML syntax error on line 2: undefined entity &nbsp;"},
       {"<!DOCTYPE a [<!ENTITY e \"<b>boom</b>\">]><a>x&e;</a>", "XML syntax error on line 1: undefined entity &e;"},
-      {"<!DOCTYPE a [<!ENTITY e \"boom\">]><a v=\"&amp;&e;\"/>",
-       "XML syntax error on line 1: undefined entity &e;"},
+      {"<!DOCTYPE a [<!ENTITY e \"boom\">]><a v=\"&amp;&e;\"/>", "XML syntax error on line 1: undefined entity &e;"},
       {"<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
        "XML syntax error on line 1: undefined entity &e;"},
       // Only XML 1.0 in UTF-8.
@@ -176,17 +175,19 @@ TEST(XmlReaderTest, TextBeforeRootPassedOverOnlyWhenMadeOfCharacters) {
   const std::string invalidToken = "error: XML syntax error on line 2: not well-formed (invalid token)";
   const Case cases[] = {
       {std::string("x\n\0<a/>", 7), invalidToken},
-      {"x\nab\x01" "cd<a/>", invalidToken},
+      {"x\nab\x01"
+       "cd<a/>",
+       invalidToken},
       {"x\n\x1F<a/>", invalidToken},
       {"<!-- c -->\n\x0B<a/>", invalidToken},
       {"x\n\xFF<a/>", invalidToken},
-      {"x\n\xC0\x80<a/>", invalidToken},            // overlong
-      {"x\n\xED\xA0\x80<a/>", invalidToken},        // surrogate
-      {"x\n\xEF\xBF\xBE<a/>", invalidToken},        // U+FFFE
-      {"x\n\xF4\x90\x80\x80<a/>", invalidToken},    // above U+10FFFF
-      {"x\n\x80<a/>", invalidToken},                // continuation without a start
-      {"x\n\xC3<a/>", invalidToken},                // cut short by markup
-      {"x\n\xE2\x82 <a/>", invalidToken},          // cut short by a space
+      {"x\n\xC0\x80<a/>", invalidToken},          // overlong
+      {"x\n\xED\xA0\x80<a/>", invalidToken},      // surrogate
+      {"x\n\xEF\xBF\xBE<a/>", invalidToken},      // U+FFFE
+      {"x\n\xF4\x90\x80\x80<a/>", invalidToken},  // above U+10FFFF
+      {"x\n\x80<a/>", invalidToken},              // continuation without a start
+      {"x\n\xC3<a/>", invalidToken},              // cut short by markup
+      {"x\n\xE2\x82 <a/>", invalidToken},         // cut short by a space
       {"x\n\xE2\x82\n<a/>", invalidToken},        // cut short by a line end
       // Allowed characters of every length, also across pieces, pass.
       {"\t\x7F\xC2\x85\xE2\x80\xAE\xEF\xBF\xBD\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF x<a/>", "<a></>"},

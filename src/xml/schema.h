@@ -100,8 +100,9 @@ class Schema {
   template <class U, class Each>
   Schema& recordEach(std::string name, const Schema<U>& schema, Each each) {
     auto entry = std::make_shared<U>();
-    nest(std::move(name), detail::FieldKind::kRecordEach, [entry](void*) -> void* { return entry.get(); }, nullptr,
-         schema);
+    nest(
+        std::move(name), detail::FieldKind::kRecordEach, [entry](void*) -> void* { return entry.get(); }, nullptr,
+        schema);
     const detail::Layout* layout = schema.layout_.get();  // kept alive as the field's nested layout
     layout_->elements.back().finish = [entry, layout, each = std::move(each)](void*) mutable {
       each(std::move(*entry));

@@ -54,7 +54,9 @@ Schema<Item> itemSchema() {
       .recordList("leaves", &Item::leaves, leaf);
 }
 
-Schema<Doc> docSchema() { return Schema<Doc>().text("title", &Doc::title).recordList("item", &Doc::item, itemSchema()); }
+Schema<Doc> docSchema() {
+  return Schema<Doc>().text("title", &Doc::title).recordList("item", &Doc::item, itemSchema());
+}
 
 // Canonical text of a decoded value; fields at their empty value are left out.
 std::string quote(const std::string& s) { return "\"" + s + "\""; }
@@ -196,7 +198,8 @@ TEST(XmlSchemaTest, RecordEach) {
        "{key=\"a\" small=1 notes=[\"x\",\"y\"]};{notes=[\"z\"]}@t;{}@t;"},
       {"<r><leaf><key>a</key></leaf><leaf><small>99999</small></leaf><leaf><key>c</key></leaf></r>",
        "{key=\"a\"}; error: parsing integer \"99999\": value out of range"},
-      {"<r><leaf><key>a</key></leaf><leaf><key>b</key>", "{key=\"a\"}; error: XML syntax error on line 1: unexpected EOF"},
+      {"<r><leaf><key>a</key></leaf><leaf><key>b</key>",
+       "{key=\"a\"}; error: XML syntax error on line 1: unexpected EOF"},
   };
   for (const Case& c : cases) EXPECT_EQ(stream(c.body), c.want) << c.body;
 }
@@ -210,11 +213,11 @@ TEST(XmlSchemaTest, RecordEachEntriesStartEmpty) {
   Root root;
   const Schema<Root> schema =
       Schema<Root>().recordEach("item", itemSchema(), [&](Item&& entry) { seen += dump(entry) + ";"; });
-  const base::Status status =
-      decode("<r><item kind=\"k\" rank=\"3\" hidden=\"true\"><name>a</name><count>5</count><small>6</small>"
-             "<on>true</on><tags>t</tags><leaf><key>l</key></leaf><leaves><notes>n</notes></leaves></item>"
-             "<item/><item><tags>u</tags><leaves/></item><item><leaf/><leaves><key>x</key></leaves></item></r>",
-             schema, root);
+  const base::Status status = decode(
+      "<r><item kind=\"k\" rank=\"3\" hidden=\"true\"><name>a</name><count>5</count><small>6</small>"
+      "<on>true</on><tags>t</tags><leaf><key>l</key></leaf><leaves><notes>n</notes></leaves></item>"
+      "<item/><item><tags>u</tags><leaves/></item><item><leaf/><leaves><key>x</key></leaves></item></r>",
+      schema, root);
   EXPECT_FALSE(status);
   EXPECT_EQ(seen,
             "{kind=\"k\" rank=3 hidden=true name=\"a\" count=5 small=6 on=true tags=[\"t\"] leaf={key=\"l\"} "
@@ -241,9 +244,10 @@ TEST(XmlSchemaTest, SelfNestingSchema) {
   original.reset();  // the copy refers to itself, not to the original
 
   Node tree;
-  ASSERT_FALSE(decode("<n><label>a</label><nodes><label>b</label><nodes><label>c</label></nodes></nodes>"
-                      "<nodes><label>d</label></nodes></n>",
-                      copy, tree));
+  ASSERT_FALSE(
+      decode("<n><label>a</label><nodes><label>b</label><nodes><label>c</label></nodes></nodes>"
+             "<nodes><label>d</label></nodes></n>",
+             copy, tree));
   EXPECT_EQ(dump(tree), "a(b(c))(d)");
 
   // Nesting as deep as the reader allows, then one level more.

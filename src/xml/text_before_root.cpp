@@ -21,9 +21,7 @@ void TextBeforeRootBlanker::step(char& c) {
   if (byteOrderMark_ && offset_ < 3 && c == kByteOrderMark[offset_]) return;
   byteOrderMark_ = false;
   switch (state_) {
-    case State::kText:
-      text(c);
-      return;
+    case State::kText: text(c); return;
     case State::kOpen:
       if (c == '?') {
         state_ = State::kPi;
@@ -46,36 +44,23 @@ void TextBeforeRootBlanker::step(char& c) {
     case State::kComment:
       if (c == '-') state_ = State::kCommentDash;
       return;
-    case State::kCommentDash:
-      state_ = c == '-' ? State::kCommentDash2 : State::kComment;
-      return;
-    case State::kCommentDash2:
-      closeOrStay(c, '-', State::kComment);
-      return;
+    case State::kCommentDash: state_ = c == '-' ? State::kCommentDash2 : State::kComment; return;
+    case State::kCommentDash2: closeOrStay(c, '-', State::kComment); return;
     case State::kPi:
       if (c == '?') state_ = State::kPiQuestion;
       return;
-    case State::kPiQuestion:
-      closeOrStay(c, '?', State::kPi);
-      return;
-    case State::kDeclaration:
-      declaration(c);
-      return;
-    case State::kElement:
-      return;
+    case State::kPiQuestion: closeOrStay(c, '?', State::kPi); return;
+    case State::kDeclaration: declaration(c); return;
+    case State::kElement: return;
   }
 }
 
 // Text between the markup: blanked where it is made of allowed characters.
 void TextBeforeRootBlanker::text(char& c) {
   switch (utf8_.next(static_cast<unsigned char>(c))) {
-    case Utf8Check::Verdict::kRefused:
-      return;
-    case Utf8Check::Verdict::kCutShort:
-      c = '\xFF';
-      return;
-    case Utf8Check::Verdict::kAllowed:
-      break;
+    case Utf8Check::Verdict::kRefused: return;
+    case Utf8Check::Verdict::kCutShort: c = '\xFF'; return;
+    case Utf8Check::Verdict::kAllowed: break;
   }
   if (c == '<') {
     resume_ = State::kText;

@@ -57,11 +57,11 @@ class TextBeforeRootBlanker {
   // Where the markup begun by the last "<" returns to: the text, or the
   // declaration whose internal subset holds it.
   State resume_ = State::kText;
-  char quote_ = 0;               // the open quote in a declaration, if any
-  int depth_ = 0;                // open "[" in a declaration
-  std::size_t offset_ = 0;       // bytes looked at so far
-  bool byteOrderMark_ = true;    // the bytes so far begin a byte order mark
-  Utf8Check utf8_;               // the character the text is in the middle of
+  char quote_ = 0;             // the open quote in a declaration, if any
+  int depth_ = 0;              // open "[" in a declaration
+  std::size_t offset_ = 0;     // bytes looked at so far
+  bool byteOrderMark_ = true;  // the bytes so far begin a byte order mark
+  Utf8Check utf8_;             // the character the text is in the middle of
 };
 
 }  // namespace xml

@@ -11,9 +11,9 @@ namespace xml {
 class Utf8Check {
  public:
   enum class Verdict {
-    kAllowed,  // the byte ends an allowed character or is a part of one so far
-    kRefused,  // the byte cannot be part of an allowed character here
-    kCutShort, // the byte would begin a new character, but the last one is unfinished
+    kAllowed,   // the byte ends an allowed character or is a part of one so far
+    kRefused,   // the byte cannot be part of an allowed character here
+    kCutShort,  // the byte would begin a new character, but the last one is unfinished
   };
 
   // The verdict on the next byte. After kRefused or kCutShort the check
@@ -23,8 +23,8 @@ class Utf8Check {
  private:
   Verdict begin(unsigned char byte);
 
-  int pending_ = 0;          // continuation bytes still to come
-  unsigned char low_ = 0;    // the range of the next continuation byte
+  int pending_ = 0;        // continuation bytes still to come
+  unsigned char low_ = 0;  // the range of the next continuation byte
   unsigned char high_ = 0;
   std::uint32_t value_ = 0;  // the code point so far
 };

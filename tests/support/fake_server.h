@@ -45,7 +45,7 @@ class FakeServer {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable answered_;
-  std::vector<RecordedRequest> requests_;  // a slot per request, in order of arrival
+  std::vector<RecordedRequest> requests_;                 // a slot per request, in order of arrival
   std::map<const httplib::Request*, std::size_t> slots_;  // requests being answered
   int port_ = 0;
 };

@@ -40,8 +40,7 @@ int decodeStatus(int raw) {
 // Starts the child with pipes for stdout and stderr (and stdin when input is
 // given). Returns the pid, or -1.
 // With errFd null, the child's standard error goes to /dev/null.
-int spawnChild(const std::vector<std::string>& argv, const ProcessOptions& options, int* outFd,
-               int* errFd, int* inFd) {
+int spawnChild(const std::vector<std::string>& argv, const ProcessOptions& options, int* outFd, int* errFd, int* inFd) {
   int outPipe[2], errPipe[2], inPipe[2] = {-1, -1};
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return -1;
   if (options.input && pipe2(inPipe, O_CLOEXEC) != 0) return -1;
@@ -145,8 +144,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
   return result;
 }
 
-BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv,
-                                     const ProcessOptions& options) {
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
   int inFd = -1;
   pid_ = spawnChild(argv, options, &outFd_, nullptr, &inFd);
   if (pid_ < 0) return;
@@ -226,8 +224,8 @@ TempDir::~TempDir() {
            path_, std::filesystem::directory_options::skip_permission_denied, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_directory(ec) && !it->is_symlink(ec)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ec);
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                   ec);
     }
   }
   std::filesystem::remove_all(path_, ec);

@@ -10,9 +10,9 @@
 namespace testsupport {
 
 struct ProcessResult {
-  std::string out;   // everything written on standard output
-  std::string err;   // everything written on standard error
-  int status = -1;   // exit status, or 128 + signal number when killed
+  std::string out;  // everything written on standard output
+  std::string err;  // everything written on standard error
+  int status = -1;  // exit status, or 128 + signal number when killed
 };
 
 struct ProcessOptions {

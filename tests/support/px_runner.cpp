@@ -14,13 +14,15 @@ ProcessResult runPx(const std::string& home, const std::vector<std::string>& arg
   return runProcess(argv, options);
 }
 
-std::string loginFileFor(const std::string& host, const std::string& path,
-                         const std::string& token) {
+std::string loginFileFor(const std::string& host, const std::string& path, const std::string& token) {
   return "{\n\t\"url\": {\n\t\t\"Scheme\": \"http\",\n\t\t\"Opaque\": \"\",\n\t\t\"User\": null,\n"
-         "\t\t\"Host\": \"" + host + "\",\n\t\t\"Path\": \"" + path + "\",\n"
+         "\t\t\"Host\": \"" +
+         host + "\",\n\t\t\"Path\": \"" + path +
+         "\",\n"
          "\t\t\"RawPath\": \"\",\n\t\t\"ForceQuery\": false,\n\t\t\"RawQuery\": \"\",\n"
          "\t\t\"Fragment\": \"\",\n\t\t\"RawFragment\": \"\"\n\t},\n"
-         "\t\"token\": \"" + token + "\",\n\t\"param1\": \"pxadmin\",\n\t\"param2\": \"\"\n}";
+         "\t\"token\": \"" +
+         token + "\",\n\t\"param1\": \"pxadmin\",\n\t\"param2\": \"\"\n}";
 }
 
 }  // namespace testsupport

@@ -18,7 +18,6 @@ ProcessResult runPx(const std::string& home, const std::vector<std::string>& arg
                     const std::map<std::string, std::string>& extraEnv = {});
 
 // What a login to `url` with `token` leaves in the login file.
-std::string loginFileFor(const std::string& host, const std::string& path,
-                         const std::string& token);
+std::string loginFileFor(const std::string& host, const std::string& path, const std::string& token);
 
 }  // namespace testsupport

@@ -54,9 +54,7 @@ bool RawServer::start() {
   return true;
 }
 
-std::string RawServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
+std::string RawServer::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 void RawServer::serve() {
   while (!stopping_) {
@@ -70,12 +68,8 @@ void RawServer::serve() {
         shutdown(fd, SHUT_WR);
         close(fd);
         break;
-      case AfterScript::kReset:
-        reset(fd);
-        break;
-      case AfterScript::kHold:
-        held_.push_back(fd);
-        break;
+      case AfterScript::kReset: reset(fd); break;
+      case AfterScript::kHold: held_.push_back(fd); break;
     }
   }
 }

@@ -15,8 +15,7 @@ class Sandbox {
  public:
   // `extraArgs` follow "--port 0 --request-log <file>" and may override them.
   // `extraEnv` is added to the base environment (for PX_SANDBOX_PASSWORD).
-  explicit Sandbox(std::vector<std::string> extraArgs = {},
-                   std::map<std::string, std::string> extraEnv = {});
+  explicit Sandbox(std::vector<std::string> extraArgs = {}, std::map<std::string, std::string> extraEnv = {});
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
