@@ -276,18 +276,10 @@ TEST_F(Faults, EmptyBody) {
 
 // A TLS server whose self-signed certificate nobody trusts.
 TEST_F(Faults, UntrustedCertificate) {
-  const std::string cert = home_.path() + "/cert.pem";
-  const std::string key = home_.path() + "/key.pem";
-  testsupport::ProcessOptions options;
-  options.env = testsupport::baseEnvironment(home_.path());
-  ProcessResult made =
-      testsupport::runProcess({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                               "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
-                               "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"},
-                              options);
-  ASSERT_EQ(made.status, 0) << made.err;
+  const testsupport::Certificate tls = testsupport::makeCertificate(home_.path(), "IP:127.0.0.1,DNS:localhost");
+  ASSERT_EQ(tls.made.status, 0) << tls.made.err;
 
-  httplib::SSLServer server(cert.c_str(), key.c_str());
+  httplib::SSLServer server(tls.cert.c_str(), tls.key.c_str());
   ASSERT_TRUE(server.is_valid());
   server.Get("/Halvorin/ws/server/list",
              [](const httplib::Request&, httplib::Response& res) { res.set_content(kServersList, "application/xml"); });

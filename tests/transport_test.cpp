@@ -32,17 +32,9 @@ class Transport : public testing::Test {
   // A self-signed certificate for 127.0.0.1 and its key, in the home
   // directory: {certificate, key}.
   std::pair<std::string, std::string> makeCertificate() const {
-    const std::string cert = home_.path() + "/cert.pem";
-    const std::string key = home_.path() + "/key.pem";
-    testsupport::ProcessOptions options;
-    options.env = testsupport::baseEnvironment(home_.path());
-    ProcessResult made =
-        testsupport::runProcess({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                 "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
-                                 "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
-                                options);
-    EXPECT_EQ(made.status, 0) << made.err;
-    return {cert, key};
+    const testsupport::Certificate c = testsupport::makeCertificate(home_.path(), "IP:127.0.0.1");
+    EXPECT_EQ(c.made.status, 0) << c.made.err;
+    return {c.cert, c.key};
   }
 
   testsupport::TempDir home_;

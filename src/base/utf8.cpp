@@ -21,36 +21,37 @@ std::size_t wellFormedLength(std::string_view text) {
 
 }  // namespace
 
+Utf8Lead utf8Lead(unsigned char lead) {
+  Utf8Lead first{0, 0, 0x80, 0xBF};
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    first.length = 2;
+    first.bits = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    first.length = 3;
+    first.bits = lead & 0x0F;
+    if (lead == 0xE0) first.low = 0xA0;
+    if (lead == 0xED) first.high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    first.length = 4;
+    first.bits = lead & 0x07;
+    if (lead == 0xF0) first.low = 0x90;
+    if (lead == 0xF4) first.high = 0x8F;
+  }
+  return first;
+}
+
 DecodedCodePoint decodeUtf8(std::string_view text, std::size_t pos) {
   const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byteAt(pos);
   if (lead < 0x80) return {lead, 1, true};
 
-  std::size_t length = 0;
-  char32_t value = 0;
-  // The allowed range of the second byte excludes overlong forms, surrogates and values
-  // above U+10FFFF.
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return illFormed();
-  }
+  const Utf8Lead first = utf8Lead(lead);
+  const std::size_t length = first.length;
+  if (length == 0) return illFormed();
+  char32_t value = first.bits;
   if (text.size() - pos < length) return illFormed();
   const unsigned char second = byteAt(pos + 1);
-  if (second < low || second > high) return illFormed();
+  if (second < first.low || second > first.high) return illFormed();
   value = (value << 6) | (second & 0x3F);
   for (std::size_t i = 2; i < length; ++i) {
     const unsigned char next = byteAt(pos + i);

@@ -15,6 +15,19 @@ struct DecodedCodePoint {
   bool valid;
 };
 
+// What the first byte of a multi-byte sequence says: how many bytes the
+// sequence has (0 when the byte cannot start one), the code point's bits it
+// carries, and the allowed range of the second byte, which excludes overlong
+// forms, surrogates and values above U+10FFFF.
+struct Utf8Lead {
+  std::size_t length;
+  char32_t bits;
+  unsigned char low;
+  unsigned char high;
+};
+
+Utf8Lead utf8Lead(unsigned char lead);
+
 // Decodes the code point starting at byte `pos` (< text.size()).
 DecodedCodePoint decodeUtf8(std::string_view text, std::size_t pos);
 

@@ -1,5 +1,7 @@
 #include "xml/utf8_check.h"
 
+#include "base/utf8.h"
+
 namespace xml {
 
 Utf8Check::Verdict Utf8Check::next(unsigned char byte) {
@@ -15,31 +17,18 @@ Utf8Check::Verdict Utf8Check::next(unsigned char byte) {
   return value_ == 0xFFFE || value_ == 0xFFFF ? Verdict::kRefused : Verdict::kAllowed;
 }
 
-// The first byte of a character. The range of the second byte excludes
-// overlong forms, surrogates and values above U+10FFFF.
+// The first byte of a character.
 Utf8Check::Verdict Utf8Check::begin(unsigned char byte) {
   if (byte < 0x80) {
     const bool allowed = byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r';
     return allowed ? Verdict::kAllowed : Verdict::kRefused;
   }
-  low_ = 0x80;
-  high_ = 0xBF;
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    pending_ = 1;
-    value_ = byte & 0x1F;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    pending_ = 2;
-    value_ = byte & 0x0F;
-    if (byte == 0xE0) low_ = 0xA0;
-    if (byte == 0xED) high_ = 0x9F;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    pending_ = 3;
-    value_ = byte & 0x07;
-    if (byte == 0xF0) low_ = 0x90;
-    if (byte == 0xF4) high_ = 0x8F;
-  } else {
-    return Verdict::kRefused;
-  }
+  const base::Utf8Lead lead = base::utf8Lead(byte);
+  if (lead.length == 0) return Verdict::kRefused;
+  pending_ = static_cast<int>(lead.length) - 1;
+  value_ = lead.bits;
+  low_ = lead.low;
+  high_ = lead.high;
   return Verdict::kAllowed;
 }
 

@@ -210,6 +210,17 @@ std::map<std::string, std::string> baseEnvironment(const std::string& home) {
   return env;
 }
 
+Certificate makeCertificate(const std::string& dir, const std::string& subjectAltName) {
+  Certificate c{dir + "/cert.pem", dir + "/key.pem", {}};
+  ProcessOptions options;
+  options.env = baseEnvironment(dir);
+  c.made = runProcess({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                       "-nodes", "-keyout", c.key, "-out", c.cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                       "subjectAltName=" + subjectAltName},
+                      options);
+  return c;
+}
+
 TempDir::TempDir() {
   std::string pattern = std::filesystem::temp_directory_path().string() + "/px-test-XXXXXX";
   if (char* p = mkdtemp(pattern.data())) path_ = p;

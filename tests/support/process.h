@@ -68,6 +68,16 @@ class TempDir {
   std::string path_;
 };
 
+// A self-signed certificate and its key, made by openssl in `dir` for the
+// given subjectAltName ("IP:127.0.0.1,DNS:localhost"). Returns
+// {certificate, key}; the result's status and error text tell a failure.
+struct Certificate {
+  std::string cert;
+  std::string key;
+  ProcessResult made;
+};
+Certificate makeCertificate(const std::string& dir, const std::string& subjectAltName);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 
