@@ -78,8 +78,8 @@ Candidates targetCandidates(const cli::Args& before) {
   return candidates;
 }
 
-Candidates noCandidates(const cli::Args&) {
-  if (!sessionClient()) return std::nullopt;
+Candidates noCandidates(const cli::Args& before) {
+  if (!targetCandidates(before)) return std::nullopt;
   return std::vector<cli::Candidate>{};
 }
 

@@ -33,8 +33,9 @@ Candidates targetCandidates(const cli::Args& before);
 Candidates serverCandidates(const cli::Args& before);
 // The job plans' numbers, with their names.
 Candidates jobPlanCandidates(const cli::Args& before);
-// No names but no file names either, when there is a session: for words
-// the server has no list of.
+// No names and no file names either, once the server has answered for the
+// project named by the first word (with its targets): for the words the
+// server has no list of.
 Candidates noCandidates(const cli::Args& before);
 
 }  // namespace commands
