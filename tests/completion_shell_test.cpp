@@ -16,6 +16,8 @@
 
 #include "cli/completion_script.h"
 #include "support/process.h"
+#include "support/px_runner.h"
+#include "support/sandbox.h"
 
 namespace {
 
@@ -83,7 +85,9 @@ class CompletionShellTest : public ::testing::Test {
   void installProgram(const std::string& name) {
     std::string target = path("bin/" + name);
     fs::remove(target);
-    if (usingFake()) {
+    if (!realProgram_.empty()) {
+      fs::create_symlink(realProgram_, target);
+    } else if (usingFake()) {
       testsupport::writeFile(target, testsupport::readFile(fixtureDir() + "/fake_px.sh"));
       chmod(target.c_str(), 0755);
     } else {
@@ -122,6 +126,10 @@ class CompletionShellTest : public ::testing::Test {
     if (found.empty()) ADD_FAILURE() << name << " is not installed";
     return found;
   }
+
+ protected:
+  // When set, the program installed in place of the fake.
+  std::string realProgram_;
 
  private:
   testsupport::TempDir tmp_;
@@ -419,6 +427,155 @@ TEST_F(FishCompletionTest, WithoutDescriptionsShowsNamesOnly) {
   ProcessResult r = complete(script, "px lo");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(sorted(splitLines(r.out)), (Lines{"login", "logout"}));
+}
+
+// ---------------------------------------------------------------------------
+// The built px against px-sandbox: the server's names at the prompt
+
+class ServerNamesTest : public CompletionShellTest {
+ protected:
+  void SetUp() override {
+    CompletionShellTest::SetUp();
+    realProgram_ = testsupport::pxBinary();
+    ASSERT_TRUE(sandbox_.running()) << sandbox_.startLine();
+    ProcessResult r = testsupport::runPx(path("home"), {"login", "--url", sandbox_.url()});
+    ASSERT_EQ(r.status, 0) << r.out;
+  }
+
+  testsupport::Sandbox sandbox_;
+};
+
+TEST_F(ServerNamesTest, Bash) {
+  const BashCase cases[] = {
+      {"px deploy sh", {"px", "deploy", "sh"}, 9, {"shop"}, {}},
+      {"px deploy shop rel-7 web01.app.",
+       {"px", "deploy", "shop", "rel-7", "web01.app."},
+       9,
+       {"web01.app.prod", "web01.app.blue"},
+       {}},
+      {"px startJobPlan ",
+       {"px", "startJobPlan", ""},
+       63,
+       {"7   (Nightly rollout)", "12  (Database patch window)", "42  (Full release)"},
+       {}},
+      // No names for the package, and no file names either.
+      {"px deploy shop ", {"px", "deploy", "shop", ""}, 9, {}, {}},
+  };
+  std::string script = writeScript(cli::Shell::kBash);
+  for (bool withBashCompletion : {false, true}) {
+    if (withBashCompletion && !fs::exists("/usr/share/bash-completion/bash_completion")) {
+      ADD_FAILURE() << "bash-completion is not installed";
+      continue;
+    }
+    for (const BashCase& c : cases) {
+      SCOPED_TRACE(c.line + (withBashCompletion ? " (with bash-completion)" : ""));
+      std::vector<std::string> argv = {shell("bash"),
+                                       "--norc",
+                                       "--noprofile",
+                                       fixtureDir() + "/drive_bash.bash",
+                                       script,
+                                       withBashCompletion ? "1" : "0",
+                                       std::to_string(c.type),
+                                       c.line};
+      argv.insert(argv.end(), c.words.begin(), c.words.end());
+      ProcessResult r = run(argv);
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(sorted(tagged(r.out, "reply:")), sorted(c.replies));
+      EXPECT_EQ(tagged(r.out, "compopt:"), c.options);
+    }
+  }
+}
+
+TEST_F(ServerNamesTest, Zsh) {
+  const ZshCase cases[] = {
+      {"source", "px deploy sh", {"shop"}, {}, "px deploy shop "},
+      {"fpath",
+       "px deploy shop rel-7 web01.app.",
+       {"web01.app.prod", "web01.app.blue"},
+       {},
+       "px deploy shop rel-7 web01.app."},
+      {"fpath",
+       "px startJobPlan ",
+       {"7", "12", "42"},
+       {"Nightly rollout", "Database patch window", "Full release"},
+       "px startJobPlan "},
+      {"source", "px deploy shop ", {}, {}, "px deploy shop "},
+  };
+  std::string script = writeScript(cli::Shell::kZsh);
+  for (const ZshCase& c : cases) {
+    SCOPED_TRACE(c.how + ": " + c.line);
+    fs::remove_all(path("capture.fpath"));
+    fs::remove(path("capture"));
+    ProcessResult r =
+        run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, c.how, "px", c.line, path("capture")});
+    ASSERT_EQ(r.status, 0) << "no answer from zsh\n" << r.out << r.err;
+    Lines matches;
+    for (auto& m : tagged(r.out, "match:")) {
+      if (!m.empty()) matches.push_back(m);
+    }
+    EXPECT_EQ(sorted(matches), sorted(c.matches));
+    Lines shown = tagged(r.out, "display:");
+    for (const std::string& description : c.descriptions) {
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                              [&](const std::string& s) { return s.find(description) != std::string::npos; }))
+          << "no candidate shows \"" << description << "\"";
+    }
+    EXPECT_EQ(tagged(r.out, "buffer:"), Lines{c.buffer});
+  }
+}
+
+TEST_F(ServerNamesTest, Fish) {
+  const FishCase cases[] = {
+      {"px deploy sh", {"shop\tOnline shop front end"}},
+      {"px deploy shop rel-7 web01.app.", {"web01.app.prod", "web01.app.blue"}},
+      {"px startJobPlan ", {"7\tNightly rollout", "12\tDatabase patch window", "42\tFull release"}},
+      {"px deploy shop ", {}},
+  };
+  std::string script = writeScript(cli::Shell::kFish);
+  for (const FishCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ProcessResult r =
+        run({shell("fish"), "--no-config", "-c", "source $argv[1]; complete -C $argv[2]", script, c.line});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(sorted(splitLines(r.out)), sorted(c.candidates));
+  }
+}
+
+// Without the server, each shell offers what it offered before: file names.
+TEST_F(ServerNamesTest, StoppedSandboxLeavesFileNames) {
+  sandbox_.stop();
+  {
+    SCOPED_TRACE("bash");
+    std::string script = writeScript(cli::Shell::kBash);
+    ProcessResult r = run({shell("bash"), "--norc", "--noprofile", fixtureDir() + "/drive_bash.bash", script, "1", "9",
+                           "px listInstallations ", "px", "listInstallations", ""});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(sorted(tagged(r.out, "reply:")), (Lines{"alpha.txt", "beta.log", "sub"}));
+  }
+  {
+    SCOPED_TRACE("zsh");
+    std::string script = writeScript(cli::Shell::kZsh);
+    ProcessResult r = run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, "fpath", "px",
+                           "px startJobPlan ", path("capture")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    Lines matches;
+    for (auto& m : tagged(r.out, "match:")) {
+      if (!m.empty() && std::find(matches.begin(), matches.end(), m) == matches.end()) matches.push_back(m);
+    }
+    EXPECT_EQ(sorted(matches), (Lines{"alpha.txt", "beta.log", "sub"}));
+  }
+  {
+    SCOPED_TRACE("fish");
+    std::string script = writeScript(cli::Shell::kFish);
+    ProcessResult r =
+        run({shell("fish"), "--no-config", "-c", "source $argv[1]; complete -C $argv[2]", script, "px deploy "});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(sorted(splitLines(r.out)), (Lines{"alpha.txt", "beta.log", "sub/"}));
+  }
 }
 
 // ---------------------------------------------------------------------------

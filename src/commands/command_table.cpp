@@ -32,6 +32,12 @@ constexpr FlagRow kLoginFlags[] = {
     {"password", "", "Password used to connect to the Plexaro server."},
 };
 
+// The package and the dictionary items have no list on the server.
+constexpr CandidatesOf kDeployArguments[] = {projectCandidates, noCandidates, targetCandidates, noCandidates};
+constexpr CandidatesOf kProjectArgument[] = {projectCandidates};
+constexpr CandidatesOf kServerArgument[] = {serverCandidates};
+constexpr CandidatesOf kJobPlanArgument[] = {jobPlanCandidates};
+
 // Sorted by name. The suggestions for a mistyped command list the commands
 // in the order the tree holds them, and that order is this one.
 constexpr CommandRow kCommands[] = {
@@ -41,12 +47,15 @@ constexpr CommandRow kCommands[] = {
      "target\n(i.e. SERVER.INSTALLATION.CONFIGURATION).\n\nIf no package name is specified the latest "
      "version\nis used by default.",
      {},
-     runDeploy},
+     runDeploy,
+     kDeployArguments,
+     true},
     {"listInstallations SERVER_NAME",
      "Lists the available installations for a server in Plexaro.",
      "Lists the available installations for a server in Plexaro.",
      {},
-     runListInstallations},
+     runListInstallations,
+     kServerArgument},
     {"listJobPlans",
      "Lists the available job plans in Plexaro.",
      "Lists the available job plans in Plexaro.",
@@ -66,7 +75,8 @@ constexpr CommandRow kCommands[] = {
      "Lists the available targets for a project in Plexaro.",
      "Lists the available targets for a project in Plexaro.",
      {},
-     runListTargets},
+     runListTargets,
+     kProjectArgument},
     {"login", "Creates a session with a Plexaro server.",
      "This command creates a session with a Plexaro server.\n\nIt performs a login to a Plexaro server and keeps "
      "this\nsession active for future commands to the Plexaro server.\n\nThis session can be finished by calling "
@@ -82,7 +92,8 @@ constexpr CommandRow kCommands[] = {
      "Starts a Plexaro job plan.\n\nIn order to provide a job plan ID you previously\nmay need to run the "
      "'listJobPlans' command.",
      {},
-     runStartJobPlan},
+     runStartJobPlan,
+     kJobPlanArgument},
     {"status",
      "Checks if a login session is established.",
      "Checks if a login session is established to\na Plexaro server and shows the server URL.",
@@ -108,6 +119,10 @@ CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& h
     for (const FlagRow& flag : row.flags) {
       child->flags().addString(nullptr, std::string(flag.name), "", std::string(flag.defaultValue),
                                std::string(flag.usage));
+    }
+    if (!row.arguments.empty()) {
+      child->setCompletion(cli::argumentCompletion(
+          std::vector<cli::CandidateSource>(row.arguments.begin(), row.arguments.end()), row.lastArgumentRepeats));
     }
     root_.addCommand(*child);
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/command.h"
+#include "commands/candidates.h"
 #include "commands/context.h"
 
 namespace commands {
@@ -24,6 +25,11 @@ struct CommandRow {
   std::string_view description;
   std::span<const FlagRow> flags;  // string flags
   Handler handler;
+  // Where the candidates for the positional words come from when a command
+  // line is completed, one source per position; the last one also serves
+  // every later word when `lastArgumentRepeats`.
+  std::span<const CandidatesOf> arguments = {};
+  bool lastArgumentRepeats = false;
 };
 
 // Every command of the program, in the order the tree lists them.

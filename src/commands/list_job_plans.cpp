@@ -2,6 +2,7 @@
 #include "commands/context.h"
 #include "commands/listing.h"
 #include "commands/messages.h"
+#include "commands/request_paths.h"
 
 namespace commands {
 namespace {
@@ -14,7 +15,7 @@ void jobPlanRow(const session::JobPlan& plan, Cells& cells) {
 
 int runListJobPlans(Context& context, const cli::Args&) {
   context.print("\n");
-  return runListing(context, "deployment/jobPlan/list", session::jobPlanFeed, {"ID", "Name", "Owner"}, jobPlanRow,
+  return runListing(context, kJobPlanListPath, session::jobPlanFeed, {"ID", "Name", "Owner"}, jobPlanRow,
                     messages::kNoJobPlans);
 }
 

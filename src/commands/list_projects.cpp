@@ -2,6 +2,7 @@
 #include "commands/context.h"
 #include "commands/listing.h"
 #include "commands/messages.h"
+#include "commands/request_paths.h"
 
 namespace commands {
 namespace {
@@ -12,7 +13,7 @@ void projectRow(const session::Project& project, Cells& cells) { setCells(cells,
 
 int runListProjects(Context& context, const cli::Args&) {
   context.print("\n");
-  return runListing(context, "project/list", session::projectFeed, {"Name", "Description"}, projectRow,
+  return runListing(context, kProjectListPath, session::projectFeed, {"Name", "Description"}, projectRow,
                     messages::kNoProjects);
 }
 

@@ -2,6 +2,7 @@
 #include "commands/context.h"
 #include "commands/listing.h"
 #include "commands/messages.h"
+#include "commands/request_paths.h"
 
 namespace commands {
 namespace {
@@ -21,7 +22,7 @@ void serverRow(const session::Server& server, Cells& cells) {
 
 int runListServers(Context& context, const cli::Args&) {
   context.print("\n");
-  return runListing(context, "server/list", session::serverFeed,
+  return runListing(context, kServerListPath, session::serverFeed,
                     {"Display name", "Hostnames", "OS type & Version", "Enabled?"}, serverRow, messages::kNoServers);
 }
 

@@ -2,6 +2,7 @@
 #include "commands/context.h"
 #include "commands/page.h"
 #include "commands/request.h"
+#include "commands/request_paths.h"
 
 namespace commands {
 
@@ -14,7 +15,7 @@ int runListTargets(Context& context, const cli::Args& args) {
   const std::string& project = args[0];
   auto segment = pathSegment(project);
   if (!segment) return invalidName(context, "project", project);
-  auto page = requestPage(context, "GET", "project/" + *segment + "/list");
+  auto page = requestPage(context, "GET", targetListPath(*segment));
   if (!page) return 1;
 
   table::Table table = context.newTable();

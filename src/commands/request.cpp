@@ -37,6 +37,13 @@ session::CallResult callServer(const session::Client& client, std::string_view m
   return client.call(method, relUrl, body, contentType, stream);
 }
 
+session::CallResult sendRequest(const session::Client& client, std::string_view method, std::string_view relUrl,
+                                std::initializer_list<int> accepted,
+                                const std::function<void(std::string_view)>& onPiece) {
+  AcceptedBody stream(accepted, onPiece);
+  return callServer(client, method, relUrl, "text/xml", nullptr, onPiece ? &stream : nullptr);
+}
+
 std::optional<std::string> loginFileOrReport(const Context& context) {
   auto path = session::loginFilePath();
   if (!path) {
@@ -55,9 +62,7 @@ std::optional<session::CallResult> requestOrReport(Context& context, std::string
     context.print(std::string(messages::loadFailure(*failure)) + "\n");
     return std::nullopt;
   }
-  AcceptedBody stream(accepted, onPiece);
-  session::CallResult result =
-      callServer(context.client, method, relUrl, "text/xml", nullptr, onPiece ? &stream : nullptr);
+  session::CallResult result = sendRequest(context.client, method, relUrl, accepted, onPiece);
   if (result.error) {
     failedCall(context, *result.error);
     return std::nullopt;

@@ -22,6 +22,14 @@ session::CallResult callServer(const session::Client& client, std::string_view m
                                std::string_view contentType, const session::SecretBody* body = nullptr,
                                http::BodyStream* stream = nullptr);
 
+// callServer for a request that sends no body and asks for XML. The body of
+// an answer with a status in `accepted` may be handed to `onPiece` piece by
+// piece as it arrives instead of being kept (the result's `streamed` says
+// whether it was). Prints nothing.
+session::CallResult sendRequest(const session::Client& client, std::string_view method, std::string_view relUrl,
+                                std::initializer_list<int> accepted,
+                                const std::function<void(std::string_view)>& onPiece = {});
+
 // The login file's path, or nothing after printing why there is none.
 std::optional<std::string> loginFileOrReport(const Context& context);
 

@@ -2,6 +2,8 @@
 // into memory or handed on piece by piece as it arrives.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +34,10 @@ struct Request {
   std::string body;                                          // sent with its Content-Length, also for GET
   std::string userAgent;                                     // sent as User-Agent
   BodyStream* stream = nullptr;                              // optional: where the body may go
+  // When set, the exchange (every redirect included) fails once this time has
+  // come, connecting, waiting or reading; without it only the connection
+  // set-up is bounded.
+  std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt;
 };
 
 struct Response {

@@ -13,12 +13,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -493,6 +495,57 @@ TEST(SendTest, RedirectLoopStopsAfterTen) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().message, "Get \"" + server.base() + "/loop\": stopped after 10 redirects");
   EXPECT_EQ(server.seen().size(), 11u);
+}
+
+// A deadline bounds the whole exchange: a server that takes the request and
+// never answers, and redirects that each come in time but together do not.
+// Without a deadline the slow redirects are followed to their end.
+TEST(SendTest, DeadlineBoundsTheWholeExchange) {
+  using std::chrono::milliseconds;
+  int silentPort = 0;
+  const int silent = loopbackListener(silentPort);  // never accepts, never answers
+  TestServer slow([](const httplib::Request& req, httplib::Response& res) {
+    std::this_thread::sleep_for(milliseconds(300));
+    if (req.path == "/first") {
+      res.status = 302;
+      res.set_header("Location", "/second");
+      return;
+    }
+    res.set_content("late", "text/plain");
+  });
+  struct Case {
+    std::string address;
+    std::optional<milliseconds> budget;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:" + std::to_string(silentPort) + "/list", milliseconds(400), false},
+      {slow.base() + "/first", milliseconds(450), false},
+      {slow.base() + "/first", std::nullopt, true},
+      {slow.base() + "/second", milliseconds(2000), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address + (c.budget ? " within " + std::to_string(c.budget->count()) + " ms" : ""));
+    Request request = makeRequest("GET", c.address);
+    const auto start = std::chrono::steady_clock::now();
+    if (c.budget) request.deadline = start + *c.budget;
+    auto result = send(request);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (c.answered) {
+      ASSERT_TRUE(result) << errorOf(result);
+      EXPECT_EQ(result.value().body, "late");
+    } else {
+      EXPECT_THAT(errorOf(result), HasSubstr("Get \""));
+      EXPECT_LT(took, *c.budget + milliseconds(250));
+    }
+  }
+  // A deadline already passed: nothing is sent.
+  Request late = makeRequest("GET", slow.base() + "/second");
+  late.deadline = std::chrono::steady_clock::now();
+  const std::size_t before = slow.seen().size();
+  EXPECT_EQ(errorOf(send(late)), "Get \"" + slow.base() + "/second\": time limit reached");
+  EXPECT_EQ(slow.seen().size(), before);
+  close(silent);
 }
 
 TEST(SendTest, CredentialsStayWithTheFirstHost) {

@@ -27,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 // name lookup, TCP connect and handshake together.
 constexpr long kConnectTimeoutSeconds = 30;
 constexpr auto kHandshakeLimit = std::chrono::seconds(10);
+constexpr const char* kDeadlineReason = "time limit reached";
 // A declared length is a promise, not bytes: room for more than this is not
 // taken before the bytes come.
 constexpr curl_off_t kReserveLimit = curl_off_t{4} << 20;
@@ -316,6 +317,11 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
     return base::Error{"out of memory"};
   }
   const CaSettings ca = caSettingsFor(env);
+  long msLeft = 0;
+  if (request.deadline) {
+    msLeft = static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(*request.deadline - Clock::now()).count());
+    if (msLeft <= 0) return base::Error{kDeadlineReason};
+  }
 
   api_->easy_reset(handle_);
   // The handle points at the locals above while the options are set: clear
@@ -332,6 +338,12 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   set.number(CURLOPT_FOLLOWLOCATION, 0L);
   set.number(CURLOPT_NOSIGNAL, 1L);
   set.number(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  if (request.deadline) {
+    // The whole transfer ends at the deadline, and so does the connecting
+    // inside it.
+    set.number(CURLOPT_TIMEOUT_MS, msLeft);
+    set.number(CURLOPT_CONNECTTIMEOUT_MS, std::min(msLeft, kConnectTimeoutSeconds * 1000));
+  }
   set.number(CURLOPT_TCP_KEEPALIVE, 1L);
   // An explicit proxy ("" = none) and an empty exception list keep libcurl
   // from reading the proxy variables by rules of its own.

@@ -66,6 +66,7 @@ CallResult Client::call(std::string_view method, std::string_view relUrl, const 
   request.headers = {{"Content-Type", contentType.empty() ? "text/plain" : std::string(contentType)},
                      {"Authorization", authToken}};
   request.userAgent = "px/" PX_VERSION;
+  request.deadline = deadline;
   if (!debug) request.stream = stream;
   trace("Request URL", url::toStringMasked(request.url, kMask));
   trace("Request method", request.method);

@@ -2,6 +2,7 @@
 // through which every command talks to it.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ struct Client {
 
   // Sends every request; keeps the run's connections open between calls.
   mutable http::Session sender;
+  // When set, every exchange fails once this time has come; the commands set
+  // none.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
   // Traces every exchange on `traceStream`.
   bool debug = false;
   std::FILE* traceStream = stdout;
