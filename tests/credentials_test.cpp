@@ -253,8 +253,17 @@ TEST_F(AgainstSandbox, LoginFileThatIsNoRegularFileIsInvalid) {
     testsupport::ProcessOptions options;
     options.env = testsupport::baseEnvironment(home_.path());
     options.timeoutSeconds = 10;
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer reserves terabytes of address space at start, so the
+    // bound is its own limit on resident memory instead.
+    std::string& asan = options.env["ASAN_OPTIONS"];
+    asan += std::string(asan.empty() ? "" : ":") + "hard_rss_limit_mb=2000";
+    const char* limit = ":";
+#else
+    const char* limit = "ulimit -v 4000000";
+#endif
     ProcessResult r = testsupport::runProcess(
-        {"/bin/sh", "-c", "ulimit -v 4000000 && exec \"$0\" status", testsupport::pxBinary()}, options);
+        {"/bin/sh", "-c", std::string(limit) + " && exec \"$1\" status", "sh", testsupport::pxBinary()}, options);
     EXPECT_EQ(r.out, c.valid ? "\n" + notice(" Successfully logged in to '" + sandbox_.url() + "' ")
                              : std::string(kInvalidSession));
     EXPECT_EQ(r.status, 0);
