@@ -69,6 +69,25 @@ Lines tagged(const std::string& text, std::string_view tag) {
 
 Lines splitLines(const std::string& text) { return tagged(text, ""); }
 
+// The non-empty "match:" lines of a zsh capture.
+Lines zshMatches(const std::string& capture) {
+  Lines out;
+  for (auto& m : tagged(capture, "match:")) {
+    if (!m.empty()) out.push_back(m);
+  }
+  return out;
+}
+
+// Each description shows in some "display:" line of a zsh capture.
+void expectDescriptionsShown(const std::string& capture, const Lines& descriptions) {
+  const Lines shown = tagged(capture, "display:");
+  for (const std::string& description : descriptions) {
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [&](const std::string& s) { return s.find(description) != std::string::npos; }))
+        << "no candidate shows \"" << description << "\"";
+  }
+}
+
 // A scratch setup: bin/ holds the program (and is first on PATH), work/ is the
 // working directory with two files and a folder sub/ holding inner/.
 class CompletionShellTest : public ::testing::Test {
@@ -316,11 +335,7 @@ class ZshCompletionTest : public CompletionShellTest {
   // The candidates of a capture, sorted, once each (_files may offer a
   // folder under two tags), without the empty lines of empty compadd calls.
   static Lines matches(const std::string& capture) {
-    Lines out;
-    for (auto& m : tagged(capture, "match:")) {
-      if (!m.empty()) out.push_back(m);
-    }
-    out = sorted(out);
+    Lines out = sorted(zshMatches(capture));
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
   }
@@ -335,12 +350,7 @@ TEST_F(ZshCompletionTest, CompletesAtThePrompt) {
     ASSERT_EQ(r.status, 0) << "no answer from zsh\n" << r.out << r.err;
     EXPECT_EQ(tagged(r.out, "registered:"), Lines{"_px"});
     EXPECT_EQ(matches(r.out), sorted(c.matches));
-    Lines shown = tagged(r.out, "display:");
-    for (const std::string& description : c.descriptions) {
-      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                              [&](const std::string& s) { return s.find(description) != std::string::npos; }))
-          << "no candidate shows \"" << description << "\"";
-    }
+    expectDescriptionsShown(r.out, c.descriptions);
     EXPECT_EQ(tagged(r.out, "buffer:"), Lines{c.buffer});
   }
 }
@@ -510,17 +520,8 @@ TEST_F(ServerNamesTest, Zsh) {
     ProcessResult r =
         run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, c.how, "px", c.line, path("capture")});
     ASSERT_EQ(r.status, 0) << "no answer from zsh\n" << r.out << r.err;
-    Lines matches;
-    for (auto& m : tagged(r.out, "match:")) {
-      if (!m.empty()) matches.push_back(m);
-    }
-    EXPECT_EQ(sorted(matches), sorted(c.matches));
-    Lines shown = tagged(r.out, "display:");
-    for (const std::string& description : c.descriptions) {
-      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                              [&](const std::string& s) { return s.find(description) != std::string::npos; }))
-          << "no candidate shows \"" << description << "\"";
-    }
+    EXPECT_EQ(sorted(zshMatches(r.out)), sorted(c.matches));
+    expectDescriptionsShown(r.out, c.descriptions);
     EXPECT_EQ(tagged(r.out, "buffer:"), Lines{c.buffer});
   }
 }
