@@ -345,6 +345,13 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
     set.number(CURLOPT_CONNECTTIMEOUT_MS, std::min(msLeft, kConnectTimeoutSeconds * 1000));
   }
   set.number(CURLOPT_TCP_KEEPALIVE, 1L);
+  // A name lookup runs on a thread of libcurl's own that cannot be stopped;
+  // by default the end of a transfer waits for it, so a resolver that never
+  // answers would hold every time limit above to the resolver's own, much
+  // longer one. With this option the thread is left behind instead. A
+  // libcurl older than 7.87 does not know it and keeps waiting: its refusal
+  // is not a failure.
+  api_->easy_setopt(handle_, CURLOPT_QUICK_EXIT, 1L);
   // An explicit proxy ("" = none) and an empty exception list keep libcurl
   // from reading the proxy variables by rules of its own.
   set.text(CURLOPT_PROXY, proxy.c_str());
