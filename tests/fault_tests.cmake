@@ -20,3 +20,9 @@ px_add_test(NAME transport_test
 px_add_test(NAME credentials_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/credentials_test.cpp
   LIBS px_faultsupport nlohmann_json::nlohmann_json)
+# px in a pipeline: login files chosen by the environment, sessions held in
+# it, the time limit of each exchange, the version.
+px_add_test(NAME pipeline_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/pipeline_test.cpp
+  LIBS px_faultsupport)
+target_compile_definitions(pipeline_test PRIVATE PX_VERSION="${PROJECT_VERSION}")

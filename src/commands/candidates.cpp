@@ -5,23 +5,24 @@
 
 #include "commands/request.h"
 #include "commands/request_paths.h"
+#include "http/environment.h"
 #include "session/inventory.h"
-#include "session/login_file.h"
 #include "session/result_page.h"
+#include "session/source.h"
 
 namespace commands {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The client of the login file, its exchanges bounded by the budget from
-// now; nothing when there is no loadable login file. Never traces.
+// The client of the run's session, its exchanges bounded by the budget from
+// now; nothing when there is no usable session. Never traces.
 std::optional<session::Client> sessionClient() {
   const Clock::time_point start = Clock::now();
-  const auto path = session::loginFilePath();
-  if (!path) return std::nullopt;
+  const auto source = session::findSession(http::processEnvironment());
+  if (!std::holds_alternative<session::Source>(source)) return std::nullopt;
   std::optional<session::Client> client(std::in_place);
-  if (session::loadLoginFile(path.value(), *client)) return std::nullopt;
+  if (session::loadSession(std::get<session::Source>(source), *client)) return std::nullopt;
   client->debug = false;
   client->deadline = start + kCompletionBudget;
   return client;

@@ -5,6 +5,7 @@
 #include "cli/execute.h"
 #include "commands/login.h"
 #include "commands/messages.h"
+#include "commands/version.h"
 
 namespace commands {
 
@@ -136,9 +137,16 @@ cli::Handler contextHandler(const CommandRow& row) {
 }
 
 int execute(int argc, char** argv) {
-  CommandTree tree(contextHandler);
-  cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const int status = cli::execute(tree.root(), args, stdout, stderr);
+  // A flag that no help text lists and completion does not offer: with
+  // anything else on the line it is an unknown flag like any other.
+  int status = 0;
+  if (asksForVersion(argc, argv)) {
+    status = printVersion(stdout);
+  } else {
+    CommandTree tree(contextHandler);
+    cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    status = cli::execute(tree.root(), args, stdout, stderr);
+  }
   // A write to a broken pipe has ended the program before (SIGPIPE keeps its
   // default action); any other failed write makes the run fail.
   const bool failed = std::fflush(stdout) != 0;

@@ -9,9 +9,11 @@
 #include "commands/context.h"
 #include "commands/messages.h"
 #include "commands/request.h"
+#include "http/environment.h"
 #include "http/mask.h"
 #include "session/client_json.h"
 #include "session/login_file.h"
+#include "session/source.h"
 #include "url/typed_password.h"
 #include "url/url.h"
 
@@ -46,7 +48,13 @@ int runLogin(Context& context, const cli::Args&) {
     context.print(messages::cannotReadPassword(secret.error().message));
     return 1;
   }
+  auto limit = session::exchangeLimit(http::processEnvironment());
+  if (auto* failure = std::get_if<session::SourceFailure>(&limit)) {
+    context.print(messages::sourceFailure(*failure));
+    return 1;
+  }
   session::Client& client = context.client;
+  client.exchangeLimit = std::get<0>(limit);
   client.baseUrl = parsed.value();
   client.username = context.flag("username");
   client.password = secret.value();
@@ -55,10 +63,16 @@ int runLogin(Context& context, const cli::Args&) {
   // Whatever the answer, its body is the new token: a failed request leaves
   // it empty and the check below reports that.
   const session::SecretBody credentials{session::compactJson(client, false), session::compactJson(client, true)};
-  client.authToken = callServer(client, "POST", "user/create/token", "text/plain", &credentials).body;
+  const session::CallResult token = callServer(client, "POST", "user/create/token", "text/plain", &credentials);
+  client.authToken = token.body;
   context.print(messages::tryingToLogIn(url::maskParsedPassword(typedUrl, http::kMask)));
 
   session::CallResult check = callServer(client, "GET", "group/list", "text/xml");
+  if (check.error && token.error) {
+    // Nothing came back to check: say why the token request failed.
+    context.print(messages::tokenRequestFailed(client, token.error->message));
+    return 1;
+  }
   if (check.error) return failedCall(context, *check.error);
   if (check.status != 200) {
     context.print(messages::credentialsRefused(client, check.status));

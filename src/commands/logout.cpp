@@ -3,14 +3,21 @@
 #include "commands/messages.h"
 #include "commands/request.h"
 #include "session/login_file.h"
+#include "session/source.h"
 
 namespace commands {
 
 int runLogout(Context& context, const cli::Args&) {
   context.print("\n\n");
-  const std::optional<std::string> path = loginFileOrReport(context);
-  if (!path) return 1;
-  const base::Result<bool> removed = session::removeLoginFile(*path);
+  const std::optional<session::Source> source = sessionOrReport(context);
+  if (!source) return 1;
+  // A session held in the environment ends with the variables; there is
+  // nothing here to remove.
+  if (source->fromEnvironment()) {
+    context.print(messages::kNoFileToRemove);
+    return 0;
+  }
+  const base::Result<bool> removed = session::removeLoginFile(source->loginFile);
   // A session that is there but cannot be deleted is still open: that is a
   // failure, not a missing session.
   if (!removed) {

@@ -2,11 +2,32 @@
 
 #include "commands/notice.h"
 #include "http/reason_phrase.h"
+#include "url/escape.h"
 
 namespace commands::messages {
 
 std::string unableToConnect(const session::Client& client) {
   return "Unable to connect to server '" + session::serverText(client) + "'.\n";
+}
+
+std::string sourceFailure(const session::SourceFailure& failure) {
+  using Kind = session::SourceFailure::Kind;
+  switch (failure.kind) {
+    case Kind::kNoHome: return failure.detail + "\n";
+    case Kind::kMissingVariable: {
+      const std::string_view other =
+          failure.detail == session::kUrlVariable ? session::kTokenVariable : session::kUrlVariable;
+      return failure.detail + " is not set: a session from the environment needs both PX_URL and PX_TOKEN.\nSet " +
+             failure.detail + ", or unset " + std::string(other) + " to use the login file.\n\n";
+    }
+    case Kind::kBadUrl: return "Invalid PX_URL: " + failure.detail + "\n\n";
+    case Kind::kBadToken: return "PX_TOKEN cannot be sent to the server: " + failure.detail + ".\n\n";
+    case Kind::kBadTimeout:
+      return "Invalid PX_TIMEOUT " + url::quote(failure.detail) +
+             ": give the time limit in seconds, a number greater than 0 and at most 1000000 (for example 30 or "
+             "2.5).\n\n";
+  }
+  return failure.detail + "\n";
 }
 
 std::string responseCodeLine(int status) {
@@ -47,6 +68,14 @@ std::string cannotReadPassword(std::string_view reason) {
 
 std::string credentialsRefused(const session::Client& client, int status) {
   return unableToConnect(client) + responseCodeLine(status) + "Please check the credentials.\n\n";
+}
+
+std::string tokenRequestFailed(const session::Client& client, std::string_view reason) {
+  std::string line(reason);
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return unableToConnect(client) + line + "\n" + std::string(kNoToken) + "\n";
 }
 
 std::string deploying(std::string_view project, std::string_view target, std::string_view package) {

@@ -6,6 +6,7 @@
 
 #include "session/client.h"
 #include "session/login_file.h"
+#include "session/source.h"
 
 namespace commands::messages {
 
@@ -26,6 +27,20 @@ inline constexpr std::string_view kNoToken =
 
 // "Unable to connect to server '<server>'.\n", the password masked.
 std::string unableToConnect(const session::Client& client);
+
+// The environment names no usable session, or no usable time limit: the
+// whole text, its empty line included.
+std::string sourceFailure(const session::SourceFailure& failure);
+// The session held in PX_URL and PX_TOKEN: what status says before its
+// result, and what logout says instead of removing a file.
+inline constexpr std::string_view kEnvironmentSession = "Session from the environment: PX_URL and PX_TOKEN.\n";
+inline constexpr std::string_view kNoFileToRemove =
+    "The session comes from PX_URL and PX_TOKEN: there is no login file to remove.\n"
+    "Unset both variables to end this session.\n\n";
+// An exchange that changes something ran out of time after it was sent.
+inline constexpr std::string_view kMayHaveStarted =
+    "The server may have started the job all the same: check it on the server before running the command "
+    "again.\n";
 
 // "Server returned response code <code>: <reason phrase>\n"
 std::string responseCodeLine(int status);
@@ -48,6 +63,9 @@ inline constexpr std::string_view kTokenNotStorable =
     "No login session was saved.\n\n";
 std::string tryingToLogIn(std::string_view typedUrl);
 std::string credentialsRefused(const session::Client& client, int status);
+// The token request failed in the HTTP client: the server, the client's
+// reason on one line, and the message of the missing token.
+std::string tokenRequestFailed(const session::Client& client, std::string_view reason);
 
 // deploy
 std::string deploying(std::string_view project, std::string_view target, std::string_view package);

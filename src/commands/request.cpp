@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "commands/messages.h"
-#include "session/login_file.h"
+#include "http/environment.h"
 #include "url/escape.h"
 
 namespace commands {
@@ -45,7 +45,7 @@ session::CallResult sendRequest(const session::Client& client, std::string_view 
 }
 
 std::optional<std::string> loginFileOrReport(const Context& context) {
-  auto path = session::loginFilePath();
+  auto path = session::loginFilePath(http::processEnvironment());
   if (!path) {
     context.print(path.error().message + "\n");
     return std::nullopt;
@@ -53,18 +53,27 @@ std::optional<std::string> loginFileOrReport(const Context& context) {
   return std::move(path).value();
 }
 
+std::optional<session::Source> sessionOrReport(const Context& context) {
+  auto found = session::findSession(http::processEnvironment());
+  if (auto* failure = std::get_if<session::SourceFailure>(&found)) {
+    context.print(messages::sourceFailure(*failure));
+    return std::nullopt;
+  }
+  return std::get<session::Source>(std::move(found));
+}
+
 std::optional<session::CallResult> requestOrReport(Context& context, std::string_view method, std::string_view relUrl,
                                                    std::initializer_list<int> accepted,
                                                    const std::function<void(std::string_view)>& onPiece) {
-  const std::optional<std::string> path = loginFileOrReport(context);
-  if (!path) return std::nullopt;
-  if (auto failure = session::loadLoginFile(*path, context.client)) {
+  const std::optional<session::Source> source = sessionOrReport(context);
+  if (!source) return std::nullopt;
+  if (auto failure = session::loadSession(*source, context.client)) {
     context.print(std::string(messages::loadFailure(*failure)) + "\n");
     return std::nullopt;
   }
   session::CallResult result = sendRequest(context.client, method, relUrl, accepted, onPiece);
   if (result.error) {
-    failedCall(context, *result.error);
+    failedCall(context, result, method);
     return std::nullopt;
   }
   if (!isAccepted(accepted, result.status)) {
@@ -86,6 +95,15 @@ int invalidName(const Context& context, std::string_view kind, std::string_view 
 
 int failedCall(const Context& context, const base::Error& error) {
   context.print(messages::unableToConnect(context.client) + error.message + "\n\n");
+  return 1;
+}
+
+int failedCall(const Context& context, const session::CallResult& result, std::string_view method) {
+  // A request that is safe to repeat changed nothing; any other one may
+  // have been carried out before the time ran out.
+  const bool mayHaveActed = result.timedOut && method != "GET" && method != "HEAD";
+  context.print(messages::unableToConnect(context.client) + result.error->message + "\n" +
+                std::string(mayHaveActed ? messages::kMayHaveStarted : "") + "\n");
   return 1;
 }
 

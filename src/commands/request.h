@@ -12,6 +12,7 @@
 #include "base/result.h"
 #include "commands/context.h"
 #include "session/client.h"
+#include "session/source.h"
 
 namespace commands {
 
@@ -32,6 +33,9 @@ session::CallResult sendRequest(const session::Client& client, std::string_view 
 
 // The login file's path, or nothing after printing why there is none.
 std::optional<std::string> loginFileOrReport(const Context& context);
+// Where this run's session comes from, or nothing after printing why the
+// environment names none that can be used.
+std::optional<session::Source> sessionOrReport(const Context& context);
 
 // Loads the login file into the context's client and sends the request. On a
 // failed load, a failed request or a status not in `accepted` it prints the
@@ -53,6 +57,9 @@ std::optional<std::string> pathSegment(std::string_view name);
 int invalidName(const Context& context, std::string_view kind, std::string_view name);
 // The call failed: the server and the error's text.
 int failedCall(const Context& context, const base::Error& error);
+// The same, for a call that may have changed something on the server and
+// ran out of time: a line says that it may have been carried out.
+int failedCall(const Context& context, const session::CallResult& result, std::string_view method);
 // The answer could not be decoded: the decoder's message.
 int failedDecode(const Context& context, const base::Error& error);
 

@@ -2,20 +2,21 @@
 #include "commands/context.h"
 #include "commands/messages.h"
 #include "commands/request.h"
-#include "session/login_file.h"
+#include "session/source.h"
 
 namespace commands {
 
-// Reports a state, so every outcome but a home directory that cannot be
-// found ends with status 0.
+// Reports a state, so every outcome but a session the environment names
+// wrongly (or a home directory that cannot be found) ends with status 0.
 int runStatus(Context& context, const cli::Args&) {
   context.print("\n");
-  const std::optional<std::string> path = loginFileOrReport(context);
-  if (!path) return 1;
-  if (auto failure = session::loadLoginFile(*path, context.client)) {
+  const std::optional<session::Source> source = sessionOrReport(context);
+  if (!source) return 1;
+  if (auto failure = session::loadSession(*source, context.client)) {
     context.print(std::string(messages::loadFailure(*failure)) + "\n");
     return 0;
   }
+  if (source->fromEnvironment()) context.print(messages::kEnvironmentSession);
   session::CallResult check = callServer(context.client, "GET", "group/list", "text/xml");
   if (check.error) {
     context.print(messages::unableToConnect(context.client) + std::string(messages::kNewLoginNeeded) + "\n");

@@ -48,6 +48,7 @@ base::Result<CurlApi> load() {
            resolve(library, "curl_url_set", api.url_set),
            resolve(library, "curl_url_cleanup", api.url_cleanup),
            resolve(library, "curl_url_strerror", api.url_strerror),
+           resolve(library, "curl_version_info", api.version_info),
        }) {
     if (failed) return *failed;
   }
@@ -69,6 +70,16 @@ base::Result<const CurlApi*> curlApi() {
   static const base::Result<CurlApi>& loaded = *new base::Result<CurlApi>(load());
   if (!loaded) return loaded.error();
   return &loaded.value();
+}
+
+base::Result<std::string> curlVersion() {
+  auto api = curlApi();
+  if (!api) return api.error();
+  const curl_version_info_data* info = api.value()->version_info(CURLVERSION_NOW);
+  if (info == nullptr || info->version == nullptr) return base::Error{"libcurl gives no version"};
+  std::string text = std::string("libcurl ") + info->version;
+  text += info->ssl_version != nullptr ? std::string(" (") + info->ssl_version + ")" : std::string(" (no TLS)");
+  return text;
 }
 
 }  // namespace http

@@ -27,10 +27,15 @@ struct CurlApi {
   decltype(&::curl_url_set) url_set;
   decltype(&::curl_url_cleanup) url_cleanup;
   decltype(&::curl_url_strerror) url_strerror;
+  decltype(&::curl_version_info) version_info;
 };
 
 // The loaded table, after curl_global_init; the same table for the rest of
 // the process. Fails with "cannot load libcurl.so.4: <reason>".
 base::Result<const CurlApi*> curlApi();
+
+// "libcurl 7.88.1 (OpenSSL/3.0.11)": the loaded library and its TLS library,
+// or why it cannot be loaded.
+base::Result<std::string> curlVersion();
 
 }  // namespace http

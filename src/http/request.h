@@ -38,6 +38,9 @@ struct Request {
   // come, connecting, waiting or reading; without it only the connection
   // set-up is bounded.
   std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt;
+  // The reason a failure gives once the deadline has passed, when set (for
+  // example "no answer within 30 s"); else libcurl's own words.
+  std::string deadlineReason = {};
 };
 
 struct Response {

@@ -1,5 +1,7 @@
 #include "http/session.h"
 
+#include <chrono>
+
 #include "base/ascii.h"
 #include "http/environment.h"
 #include "http/header_check.h"
@@ -72,7 +74,11 @@ base::Result<Response> Session::send(const Request& request) {
 
   for (int redirects = 0;; ++redirects) {
     auto hop = transfer_->perform(current, env);
-    if (!hop) return failure(current.url, hop.error().message);
+    if (!hop) {
+      const bool late = request.deadline && std::chrono::steady_clock::now() >= *request.deadline;
+      return failure(current.url,
+                     late && !request.deadlineReason.empty() ? request.deadlineReason : hop.error().message);
+    }
     if (!isRedirect(hop.value().status) || hop.value().location.empty()) {
       return Response{hop.value().status, std::move(hop.value().body), hop.value().streamed};
     }

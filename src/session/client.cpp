@@ -19,7 +19,20 @@ std::string serverText(const Client& client) {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 CallResult failure(base::Error error) { return CallResult{"", -1, std::move(error)}; }
+
+// "30 s", "2.5 s", "0.001 s".
+std::string seconds(std::chrono::milliseconds limit) {
+  std::string text = std::to_string(limit.count() / 1000);
+  if (const auto rest = limit.count() % 1000; rest != 0) {
+    std::string fraction = std::to_string(1000 + rest).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + " s";
+}
 
 // A method is an HTTP token: letters, digits and a few symbols.
 bool isValidMethod(std::string_view method) {
@@ -67,6 +80,14 @@ CallResult Client::call(std::string_view method, std::string_view relUrl, const 
                      {"Authorization", authToken}};
   request.userAgent = "px/" PX_VERSION;
   request.deadline = deadline;
+  std::optional<Clock::time_point> limitEnd;
+  if (exchangeLimit) {
+    limitEnd = Clock::now() + *exchangeLimit;
+    if (!deadline || *limitEnd < *deadline) {
+      request.deadline = limitEnd;
+      request.deadlineReason = "no answer within " + seconds(*exchangeLimit);
+    }
+  }
   if (!debug) request.stream = stream;
   trace("Request URL", url::toStringMasked(request.url, kMask));
   trace("Request method", request.method);
@@ -77,7 +98,9 @@ CallResult Client::call(std::string_view method, std::string_view relUrl, const 
   if (!response) {
     // The client's text shows any password of the URL masked.
     trace("Request error", response.error().message);
-    return failure(response.error());
+    CallResult failed = failure(response.error());
+    failed.timedOut = limitEnd && Clock::now() >= *limitEnd;
+    return failed;
   }
   trace("Response code", std::to_string(response.value().status));
   trace("Response body", body ? std::string_view(kMask) : response.value().body);

@@ -21,6 +21,7 @@ struct CallResult {
   int status = -1;
   base::Status error;
   bool streamed = false;  // the body went to the stream given to `call`
+  bool timedOut = false;  // the failure came at the end of exchangeLimit
 };
 
 // A request body that holds a secret: sent as `text`, traced as `traced`;
@@ -41,6 +42,9 @@ struct Client {
   // When set, every exchange fails once this time has come; the commands set
   // none.
   std::optional<std::chrono::steady_clock::time_point> deadline;
+  // When set, each exchange as a whole (connection, redirects, the last byte
+  // of the answer) fails after this long, saying so.
+  std::optional<std::chrono::milliseconds> exchangeLimit;
   // Traces every exchange on `traceStream`.
   bool debug = false;
   std::FILE* traceStream = stdout;

@@ -5,15 +5,8 @@
 #include "base/file.h"
 #include "base/temporary_copies.h"
 #include "session/client_json.h"
-#include "session/home.h"
 
 namespace session {
-
-base::Result<std::string> loginFilePath() {
-  auto home = lookUpHome();
-  if (!home) return home.error();
-  return base::cleanPath(home.value() + "/.plexaro");
-}
 
 namespace {
 

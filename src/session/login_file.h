@@ -9,10 +9,6 @@
 
 namespace session {
 
-// The login file's path: the home directory joined with ".plexaro", or the
-// failure of looking the home directory up.
-base::Result<std::string> loginFilePath();
-
 enum class LoadFailure {
   kMissing,  // there is no file at the path
   kInvalid,  // it cannot be read or holds no client record

@@ -37,7 +37,8 @@ std::optional<IcuApi> load() {
                    resolve(library, PX_ICU_EXPANDED_STRING(ubrk_first), api.brkFirst) &&
                    resolve(library, PX_ICU_EXPANDED_STRING(ubrk_next), api.brkNext) &&
                    resolve(library, PX_ICU_EXPANDED_STRING(utext_openUTF8), api.textOpenUtf8) &&
-                   resolve(library, PX_ICU_EXPANDED_STRING(utext_close), api.textClose);
+                   resolve(library, PX_ICU_EXPANDED_STRING(utext_close), api.textClose) &&
+                   resolve(library, PX_ICU_EXPANDED_STRING(u_getVersion), api.getVersion);
   if (!all) return std::nullopt;
   return api;
 }
@@ -49,6 +50,19 @@ const IcuApi* icuApi() {
   // static is initialised thread-safely); a failed load is kept too.
   static const std::optional<IcuApi> loaded = load();
   return loaded ? &*loaded : nullptr;
+}
+
+base::Result<std::string> icuVersion() {
+  const IcuApi* api = icuApi();
+  if (api == nullptr) return base::Error{std::string("cannot load ") + kLibrary};
+  UVersionInfo version{};
+  api->getVersion(version);
+  // Major and minor always; the further parts when they are not zero.
+  int shown = U_MAX_VERSION_LENGTH;
+  while (shown > 2 && version[shown - 1] == 0) --shown;
+  std::string text = "ICU ";
+  for (int i = 0; i < shown; ++i) text += (i > 0 ? "." : "") + std::to_string(version[i]);
+  return text;
 }
 
 }  // namespace text

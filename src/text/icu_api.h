@@ -7,6 +7,11 @@
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/uversion.h>
+
+#include <string>
+
+#include "base/result.h"
 
 namespace text {
 
@@ -22,11 +27,15 @@ struct IcuApi {
   decltype(&::ubrk_next) brkNext;
   decltype(&::utext_openUTF8) textOpenUtf8;
   decltype(&::utext_close) textClose;
+  decltype(&::u_getVersion) getVersion;
 };
 
 // The loaded table, the same for the rest of the process; null when the
 // library cannot be loaded, in which case callers measure without it (every
 // code point narrow and on its own, no case mapping beyond ASCII).
 const IcuApi* icuApi();
+
+// "ICU 72.1" for the library icuApi loads, or why it cannot be loaded.
+base::Result<std::string> icuVersion();
 
 }  // namespace text

@@ -315,4 +315,10 @@ base::Status read(std::string_view body, Handler& handler, TextBeforeRoot textBe
   return reader.finish();
 }
 
+std::string expatVersion() {
+  const XML_Expat_Version version = XML_ExpatVersionInfo();
+  return "expat " + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+         std::to_string(version.micro);
+}
+
 }  // namespace xml

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/result.h"
@@ -89,5 +90,8 @@ class Reader {
 
 // Reads a whole document and reports its first element to `handler`.
 base::Status read(std::string_view body, Handler& handler, TextBeforeRoot textBeforeRoot = TextBeforeRoot::kRefused);
+
+// "expat 2.5.0": the expat library the reader runs on.
+std::string expatVersion();
 
 }  // namespace xml
