@@ -26,3 +26,8 @@ px_add_test(NAME pipeline_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/pipeline_test.cpp
   LIBS px_faultsupport)
 target_compile_definitions(pipeline_test PRIVATE PX_VERSION="${PROJECT_VERSION}")
+# Time limits against a name server that never answers (root only: a
+# network and mount namespace of the test's own).
+px_add_test(NAME resolver_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/resolver_test.cpp
+  LIBS px_faultsupport)

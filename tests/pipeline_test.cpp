@@ -348,7 +348,7 @@ std::string causeLine(const std::string& out, const std::string& typed, const st
       "\nTrying to log in to '" + typed + "'...\n\nUnable to connect to server '" + server + "'.\n";
   const std::string tail =
       "\nNo authentication token found in login session.\nPlease, perform a new login before requesting any "
-      "action.\n\n";
+      "action.\n\n\n";
   if (!out.starts_with(head) || !out.ends_with(tail) || out.size() < head.size() + tail.size()) {
     ADD_FAILURE() << out;
     return "";

@@ -146,9 +146,15 @@ TEST(SessionFailures, UnreachableServer) {
   // Port 1 on loopback: nothing listens there.
   const std::string url = "http://127.0.0.1:1/Halvorin";
   auto r = runPx(home.path(), {"login", "--url", url});
-  EXPECT_EQ(r.out, "\nTrying to log in to '" + url + "'...\n\nUnable to connect to server '" + url +
-                       "'.\nNo authentication token found in login session.\n"
-                       "Please, perform a new login before requesting any action.\n\n\n");
+  // The cause of the failed token request comes on its own line.
+  const std::string head = "\nTrying to log in to '" + url + "'...\n\nUnable to connect to server '" + url +
+                           "'.\nPost \"" + url + "/ws/user/create/token\": Failed to connect to 127.0.0.1 port 1 ";
+  const std::string tail =
+      ": Couldn't connect to server\nNo authentication token found in login session.\n"
+      "Please, perform a new login before requesting any action.\n\n\n";
+  EXPECT_TRUE(r.out.starts_with(head) && r.out.ends_with(tail) &&
+              r.out.substr(head.size(), r.out.size() - head.size() - tail.size()).find('\n') == std::string::npos)
+      << r.out;
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(std::filesystem::exists(home.path() + "/.plexaro"));
 

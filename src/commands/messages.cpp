@@ -75,7 +75,7 @@ std::string tokenRequestFailed(const session::Client& client, std::string_view r
   for (char& c : line) {
     if (c == '\n' || c == '\r') c = ' ';
   }
-  return unableToConnect(client) + line + "\n" + std::string(kNoToken) + "\n";
+  return unableToConnect(client) + line + "\n" + std::string(kNoToken) + "\n\n";
 }
 
 std::string deploying(std::string_view project, std::string_view target, std::string_view package) {

@@ -49,6 +49,11 @@ struct Response {
   bool streamed = false;  // the body went to the request's stream
 };
 
+// Whether `deadline` has come. libcurl measures its time limits in whole
+// milliseconds, truncated: it may stop a transfer up to a millisecond before
+// the deadline it was given, which still counts as having reached it.
+bool reached(std::chrono::steady_clock::time_point deadline);
+
 // One exchange, redirects followed, on connections of its own (a Session,
 // session.h, keeps them for the exchanges after it). On failure the error
 // text is: the method with only its first letter in capitals ("Get", "Put"),

@@ -1,7 +1,5 @@
 #include "http/session.h"
 
-#include <chrono>
-
 #include "base/ascii.h"
 #include "http/environment.h"
 #include "http/header_check.h"
@@ -75,7 +73,7 @@ base::Result<Response> Session::send(const Request& request) {
   for (int redirects = 0;; ++redirects) {
     auto hop = transfer_->perform(current, env);
     if (!hop) {
-      const bool late = request.deadline && std::chrono::steady_clock::now() >= *request.deadline;
+      const bool late = request.deadline && reached(*request.deadline);
       return failure(current.url,
                      late && !request.deadlineReason.empty() ? request.deadlineReason : hop.error().message);
     }

@@ -99,7 +99,7 @@ CallResult Client::call(std::string_view method, std::string_view relUrl, const 
     // The client's text shows any password of the URL masked.
     trace("Request error", response.error().message);
     CallResult failed = failure(response.error());
-    failed.timedOut = limitEnd && Clock::now() >= *limitEnd;
+    failed.timedOut = limitEnd && http::reached(*limitEnd);
     return failed;
   }
   trace("Response code", std::to_string(response.value().status));
