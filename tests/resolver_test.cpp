@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -186,7 +187,7 @@ struct Case {
   std::vector<std::string> args;
   const char* limit;  // PX_TIMEOUT, or nullptr
   double deadline;    // seconds within which the run must have ended
-  std::string out;    // what it prints; "" for no check
+  std::string out;    // what it prints
 };
 
 // Every deadline of px holds whatever the lookup does: the connection limit
@@ -201,13 +202,13 @@ TEST_F(SlowNameServer, EveryDeadlineHolds) {
        {"listProjects"},
        nullptr,
        30,
-       unreachable + "Resolving timed out after 30000 milliseconds\n\n"},
+       unreachable + "Resolving timed out after N milliseconds\n\n"},
       {"command, late answer",
        Answers::kLate,
        {"listProjects"},
        nullptr,
        30,
-       unreachable + "Resolving timed out after 30000 milliseconds\n\n"},
+       unreachable + "Resolving timed out after N milliseconds\n\n"},
       {"PX_TIMEOUT, no answer", Answers::kNever, {"listProjects"}, "2", 2, unreachable + "no answer within 2 s\n\n"},
       {"PX_TIMEOUT, late answer", Answers::kLate, {"listProjects"}, "2", 2, unreachable + "no answer within 2 s\n\n"},
       {"completion, no answer", Answers::kNever, {"__complete", "deploy", ""}, nullptr, 1.5, ":0\n"},
@@ -223,7 +224,8 @@ TEST_F(SlowNameServer, EveryDeadlineHolds) {
     const ProcessResult r = testsupport::runPxWith(run);
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
     std::cout << "measured: " << c.name << ": ended after " << took << " s, deadline " << c.deadline << " s\n";
-    EXPECT_EQ(r.out, c.out);
+    // libcurl counts the milliseconds it actually waited.
+    EXPECT_EQ(std::regex_replace(r.out, std::regex("after 3[0-9]{4} milliseconds"), "after N milliseconds"), c.out);
     EXPECT_GT(server.questions(), 0) << "the name server was never asked";
     // Room for start-up on a loaded machine, far below the resolver's own
     // limits (60 s, or the late answer at 45 s).

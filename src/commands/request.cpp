@@ -93,17 +93,17 @@ int invalidName(const Context& context, std::string_view kind, std::string_view 
   return 1;
 }
 
-int failedCall(const Context& context, const base::Error& error) {
-  context.print(messages::unableToConnect(context.client) + error.message + "\n\n");
-  return 1;
-}
+int failedCall(const Context& context, const base::Error& error) { return failedCall(context, error, ""); }
 
 int failedCall(const Context& context, const session::CallResult& result, std::string_view method) {
   // A request that is safe to repeat changed nothing; any other one may
   // have been carried out before the time ran out.
   const bool mayHaveActed = result.timedOut && method != "GET" && method != "HEAD";
-  context.print(messages::unableToConnect(context.client) + result.error->message + "\n" +
-                std::string(mayHaveActed ? messages::kMayHaveStarted : "") + "\n");
+  return failedCall(context, *result.error, mayHaveActed ? messages::kMayHaveStarted : "");
+}
+
+int failedCall(const Context& context, const base::Error& error, std::string_view note) {
+  context.print(messages::unableToConnect(context.client) + error.message + "\n" + std::string(note) + "\n");
   return 1;
 }
 

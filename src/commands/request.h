@@ -60,6 +60,8 @@ int failedCall(const Context& context, const base::Error& error);
 // The same, for a call that may have changed something on the server and
 // ran out of time: a line says that it may have been carried out.
 int failedCall(const Context& context, const session::CallResult& result, std::string_view method);
+// The server, the error's text and `note` (whole lines, or empty).
+int failedCall(const Context& context, const base::Error& error, std::string_view note);
 // The answer could not be decoded: the decoder's message.
 int failedDecode(const Context& context, const base::Error& error);
 
