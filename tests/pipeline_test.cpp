@@ -110,6 +110,10 @@ TEST_F(Pipeline, TwoServersTwoLoginFiles) {
   EXPECT_EQ(listedB.out, listedA.out);
   EXPECT_EQ(logged(other, "server/list"), 1);
   EXPECT_EQ(px({"status"}, {{"PX_LOGIN_FILE", fileB}}).out, "\n" + loggedIn(other.url()));
+  // Completion asks the server of the file too.
+  EXPECT_EQ(px({"__complete", "deploy", "sh"}, {{"PX_LOGIN_FILE", fileB}}).out, "shop\tOnline shop front end\n:4\n");
+  EXPECT_EQ(logged(other, "project/list"), 1);
+  EXPECT_EQ(logged(sandbox_, "project/list"), 0);
 
   // An empty value is no value: the home directory's file, which is not there.
   EXPECT_EQ(px({"status"}, {{"PX_LOGIN_FILE", ""}}).out, kNoSession);
