@@ -190,8 +190,9 @@ const std::vector<BashCase>& bashCases() {
        {}},
       // A single candidate is inserted as it is, even on a listing tab.
       {"px logi", {"px", "logi"}, 63, {"login"}, {}},
-      // Quotes are removed from the word before it is asked about.
-      {"px \"lo", {"px", "\"lo"}, 9, {"login", "logout"}, {}, "[__complete][lo]"},
+      // Quotes are removed from the word before it is asked about; the
+      // candidates take the place of the open quote, closed again.
+      {"px \"lo", {"px", "\"lo"}, 9, {"\"login\"", "\"logout\""}, {}, "[__complete][lo]"},
       // Directive 4 without candidates: nothing, not even file names.
       {"px completion bash ", {"px", "completion", "bash", ""}, 9, {}, {}},
       // Directive 0: file names, and the empty word reaches the program.
