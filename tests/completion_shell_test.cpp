@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -133,9 +134,10 @@ class CompletionShellTest : public ::testing::Test {
     return file;
   }
 
-  ProcessResult run(const std::vector<std::string>& argv) {
+  ProcessResult run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extraEnv = {}) {
     ProcessOptions options;
     options.env = testsupport::baseEnvironment(path("home"));
+    for (const auto& [name, value] : extraEnv) options.env[name] = value;
     options.env["PATH"] = path("bin") + ":" + options.env["PATH"];
     options.env["TERM"] = "dumb";
     options.env["FAKE_PX_LOG"] = path("requests.log");
@@ -841,6 +843,60 @@ TEST_F(CompletionShellTest, ProgramNameWithDash) {
                            "source $argv[1]; complete -C $argv[2] | string replace -r '\\t.*' ''", script, "my-px lo"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sorted(splitLines(r.out)), expected);
+  }
+}
+
+// The debug file never holds a password typed on the line, and a file the
+// scripts create is readable by its owner only.
+TEST_F(CompletionShellTest, DebugFileHidesPasswords) {
+  struct Line {
+    std::string line;
+    Lines bashWords;  // split as bash splits it
+  };
+  const Line lines[] = {
+      {"px login --password hunter2 --u", {"px", "login", "--password", "hunter2", "--u"}},
+      {"px login --password=hunter2 --u", {"px", "login", "--password", "=", "hunter2", "--u"}},
+      {"px login --password hunt", {"px", "login", "--password", "hunt"}},
+      {"px login --url http://admin:hunter2@127.0.0.1/ --u",
+       {"px", "login", "--url", "http", ":", "//admin", ":", "hunter2@127.0.0.1/", "--u"}},
+      {"px login --url=http://admin:hunter2@127.0.0.1/ --u",
+       {"px", "login", "--url", "=", "http", ":", "//admin", ":", "hunter2@127.0.0.1/", "--u"}},
+  };
+  const std::string debugFile = path("debug.log");
+  const std::map<std::string, std::string> env = {{"BASH_COMP_DEBUG_FILE", debugFile}};
+  struct Shell {
+    cli::Shell shell;
+    std::string name;
+  };
+  for (const Shell& sh :
+       {Shell{cli::Shell::kBash, "bash"}, Shell{cli::Shell::kZsh, "zsh"}, Shell{cli::Shell::kFish, "fish"}}) {
+    std::string script = writeScript(sh.shell);
+    for (const Line& l : lines) {
+      SCOPED_TRACE(sh.name + ": " + l.line);
+      fs::remove(debugFile);
+      fs::remove(path("capture"));
+      fs::remove_all(path("capture.fpath"));
+      std::vector<std::string> argv;
+      if (sh.shell == cli::Shell::kBash) {
+        argv = {shell("bash"), "--norc", "--noprofile", fixtureDir() + "/drive_bash.bash", script, "0", "9", l.line};
+        argv.insert(argv.end(), l.bashWords.begin(), l.bashWords.end());
+      } else if (sh.shell == cli::Shell::kZsh) {
+        argv = {shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, "source", "px", l.line, path("capture")};
+      } else {
+        argv = {shell("fish"), "--no-config", "-c", "source $argv[1]; complete -C $argv[2]", script, l.line};
+      }
+      ProcessResult r = run(argv, env);
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+      ASSERT_TRUE(fs::exists(debugFile));
+      const std::string logged = testsupport::readFile(debugFile);
+      EXPECT_EQ(logged.find("hunt"), std::string::npos) << logged;
+      EXPECT_NE(logged.find(l.line.find("admin") != std::string::npos ? "admin:********@127.0.0.1/" : "********"),
+                std::string::npos)
+          << logged;
+      struct stat info {};
+      ASSERT_EQ(stat(debugFile.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
   }
 }
 
