@@ -35,7 +35,7 @@ function __@ID@_masked
         else if test "$after" = --url; or string match -q -- '--url=*' $word
             set word (string replace -r -- '^((?:--url=)?(?:.*?//)?[^:]*):.*@' '$1:********@' $word)
         else if string match -q -- '--password=*' $word
-            set word --password=********
+            set word '--password=********'
         end
         set after $word
         set -a out $word
