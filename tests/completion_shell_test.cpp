@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -88,6 +92,14 @@ void expectDescriptionsShown(const std::string& capture, const Lines& descriptio
   }
 }
 
+// Keys typed into an interactive bash and the line they leave.
+struct TtyCase {
+  std::string keys;      // "\t" completes (COMP_TYPE 9, or 33/64 with the settings)
+  Lines settings;        // readline settings given to bind
+  std::string line;      // the line after the keys
+  std::string received;  // when set, the line is run and this is what the program got
+};
+
 // A scratch setup: bin/ holds the program (and is first on PATH), work/ is the
 // working directory with two files and a folder sub/ holding inner/.
 class CompletionShellTest : public ::testing::Test {
@@ -122,9 +134,10 @@ class CompletionShellTest : public ::testing::Test {
     return file;
   }
 
-  ProcessResult run(const std::vector<std::string>& argv) {
+  ProcessResult run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extraEnv = {}) {
     ProcessOptions options;
     options.env = testsupport::baseEnvironment(path("home"));
+    for (const auto& [name, value] : extraEnv) options.env[name] = value;
     options.env["PATH"] = path("bin") + ":" + options.env["PATH"];
     options.env["TERM"] = "dumb";
     options.env["FAKE_PX_LOG"] = path("requests.log");
@@ -138,6 +151,29 @@ class CompletionShellTest : public ::testing::Test {
     std::error_code ec;
     if (!fs::exists(path("requests.log"), ec)) return {};
     return splitLines(testsupport::readFile(path("requests.log")));
+  }
+
+  // Runs `c` in an interactive bash; checks the line and, when the case runs
+  // it, what the program received, and that nothing else ran.
+  void expectTty(const std::string& script, bool withBashCompletion, const TtyCase& c, const std::string& then,
+                 const std::function<std::string()>& received) {
+    fs::remove(path("capture"));
+    std::string keys = c.keys + "\x14";
+    if (!c.received.empty()) keys += then;
+    std::vector<std::string> argv = {
+        shell("zsh"),    "-f", fixtureDir() + "/drive_bash_tty.zsh", script, withBashCompletion ? "1" : "0",
+        path("capture"), keys};
+    argv.insert(argv.end(), c.settings.begin(), c.settings.end());
+    ProcessResult r = run(argv);
+    ASSERT_EQ(r.status, 0) << "no answer from bash\n" << r.out << r.err;
+    const Lines buffers = tagged(r.out, "buffer:");
+    ASSERT_FALSE(buffers.empty()) << r.out;
+    EXPECT_EQ(buffers.front(), c.line);
+    if (!c.received.empty()) {
+      EXPECT_EQ(received(), c.received);
+    }
+    EXPECT_FALSE(fs::exists(path("work/PWNED"))) << "a name ran a command";
+    fs::remove(path("work/PWNED"));
   }
 
   std::string shell(const std::string& name) {
@@ -190,8 +226,9 @@ const std::vector<BashCase>& bashCases() {
        {}},
       // A single candidate is inserted as it is, even on a listing tab.
       {"px logi", {"px", "logi"}, 63, {"login"}, {}},
-      // Quotes are removed from the word before it is asked about.
-      {"px \"lo", {"px", "\"lo"}, 9, {"login", "logout"}, {}, "[__complete][lo]"},
+      // Quotes are removed from the word before it is asked about; the
+      // candidates take the place of the open quote, closed again.
+      {"px \"lo", {"px", "\"lo"}, 9, {"\"login\"", "\"logout\""}, {}, "[__complete][lo]"},
       // Directive 4 without candidates: nothing, not even file names.
       {"px completion bash ", {"px", "completion", "bash", ""}, 9, {}, {}},
       // Directive 0: file names, and the empty word reaches the program.
@@ -580,6 +617,203 @@ TEST_F(ServerNamesTest, StoppedSandboxLeavesFileNames) {
 }
 
 // ---------------------------------------------------------------------------
+// Names the shell must take literally: the server lists them, TAB puts them
+// on the line, and px deploy must receive exactly them.
+
+// Each name begins differently, except "my shop" and "my store".
+constexpr std::string_view kLiteralFixture = R"({"projects": [
+  {"name": "semi;touch PWNED", "description": "Semicolon"},
+  {"name": "a$(touch PWNED)b", "description": "Dollar"},
+  {"name": "b`touch PWNED`", "description": "Backquote"},
+  {"name": "my shop", "description": "Shop one"},
+  {"name": "my store", "description": "Store two"},
+  {"name": "glob*?[ab]", "description": "Glob"},
+  {"name": "~root", "description": "Tilde"},
+  {"name": "it's \"q\"", "description": "Quotes"},
+  {"name": "tail\\", "description": "Desc here"},
+  {"name": "two\\\\back", "description": "C:\\dir"},
+  {"name": "x!#&|<>(){}", "description": "Others"},
+  {"name": "sub", "description": "Like the folder"}
+]})";
+
+struct LiteralCase {
+  std::string typed;     // after "px deploy "; a tab follows
+  std::string line;      // the word on the line after the tab (a space follows)
+  std::string received;  // the project px deploy then sends
+};
+
+// The same in bash and zsh.
+const std::vector<LiteralCase>& literalCases() {
+  static const std::vector<LiteralCase> cases = {
+      {"sem", R"(semi\;touch\ PWNED)", "semi;touch PWNED"},
+      {"a", R"(a\$\(touch\ PWNED\)b)", "a$(touch PWNED)b"},
+      {"b", R"(b\`touch\ PWNED\`)", "b`touch PWNED`"},
+      {R"(my\ sh)", R"(my\ shop)", "my shop"},
+      {"gl", R"(glob\*\?\[ab\])", "glob*?[ab]"},
+      {R"(\~)", R"(\~root)", "~root"},
+      {"it", R"(it\'s\ \"q\")", "it's \"q\""},
+      {"ta", R"(tail\\)", "tail\\"},
+      {"tw", R"(two\\\\back)", "two\\\\back"},
+      {"x", R"(x\!\#\&\|\<\>\(\)\{\})", "x!#&|<>(){}"},
+      // A local folder of that name adds no "/".
+      {"su", "sub", "sub"},
+  };
+  return cases;
+}
+
+class LiteralNamesTest : public CompletionShellTest {
+ protected:
+  void SetUp() override {
+    CompletionShellTest::SetUp();
+    realProgram_ = testsupport::pxBinary();
+    testsupport::writeFile(path("fixture.json"), std::string(kLiteralFixture));
+    sandbox_ = std::make_unique<testsupport::Sandbox>(std::vector<std::string>{"--fixture", path("fixture.json")});
+    ASSERT_TRUE(sandbox_->running()) << sandbox_->startLine();
+    ProcessResult r = testsupport::runPx(path("home"), {"login", "--url", sandbox_->url()});
+    ASSERT_EQ(r.status, 0) << r.out;
+  }
+
+  // The project of the last deployment the sandbox received.
+  std::string deployedProject() {
+    std::string last;
+    std::stringstream lines(testsupport::readFile(sandbox_->requestLogPath()));
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) last = line;
+    }
+    const nlohmann::json request = nlohmann::json::parse(last, nullptr, false);
+    if (request.is_discarded() || request["segments"].size() < 5) return "(no deployment: " + last + ")";
+    return request["segments"][4];
+  }
+
+  std::unique_ptr<testsupport::Sandbox> sandbox_;
+};
+
+TEST_F(LiteralNamesTest, BashInsertsOneLiteralWord) {
+  std::vector<TtyCase> cases;
+  for (const LiteralCase& c : literalCases()) {
+    cases.push_back({"px deploy " + c.typed + "\t", {}, "px deploy " + c.line + " ", c.received});
+  }
+  const Lines ambiguous = {"set show-all-if-ambiguous on"};
+  const Lines unmodified = {"set show-all-if-unmodified on"};
+  const Lines menu = {R"("\C-o": menu-complete)"};
+  const std::vector<TtyCase> more = {
+      // An open quote is replaced by a whole quoted string.
+      {"px deploy 'it\t", {}, R"(px deploy 'it'\''s "q"' )", "it's \"q\""},
+      {"px deploy \"x\t", {}, R"(px deploy "x"'!'"#&|<>(){}" )", "x!#&|<>(){}"},
+      {"px deploy my' st\t", {}, "px deploy my' store' ", "my store"},
+      {"px deploy 'my st\t", ambiguous, "px deploy 'my store' ", "my store"},
+      // Several names: their common part, quoted; a list inserts nothing.
+      {"px deploy m\t", {}, R"(px deploy my\ s)", ""},
+      {"px deploy m\t", ambiguous, R"(px deploy my\ s)", ""},
+      {"px deploy m\t", unmodified, R"(px deploy my\ s)", ""},
+      {"px deploy my\\ s\t", ambiguous, R"(px deploy my\ s)", ""},
+      {"px deploy my\\ s\t\t", {}, R"(px deploy my\ s)", ""},
+      {"px deploy 'm\t", ambiguous, "px deploy 'my s", ""},
+      // Menu completion (37) and inserting every candidate (42).
+      {"px deploy m\x0f", menu, R"(px deploy my\ shop )", "my shop"},
+      {"px deploy m\x0f\x0f", menu, R"(px deploy my\ store )", "my store"},
+      {"px deploy 'm\x1b*", {}, "px deploy 'my shop' 'my store' ", ""},
+      {"px deploy a\x1b*", ambiguous, R"(px deploy a\$\(touch\ PWNED\)b )", "a$(touch PWNED)b"},
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  std::string script = writeScript(cli::Shell::kBash);
+  for (bool withBashCompletion : {false, true}) {
+    for (const TtyCase& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.keys) + (c.settings.empty() ? "" : " " + c.settings[0]) +
+                   (withBashCompletion ? " (with bash-completion)" : ""));
+      expectTty(script, withBashCompletion, c, " rel-7 web01.app.prod\n", [&] { return deployedProject(); });
+    }
+  }
+}
+
+// The list of a second tab shows the names as they are; a list that comes
+// with an insertion shows them quoted, as the common part is taken from them.
+TEST_F(LiteralNamesTest, BashListsShowNamesAndDescriptions) {
+  const BashCase cases[] = {
+      {"px deploy my\\ s", {"px", "deploy", "my\\ s"}, 63, {"my shop   (Shop one)", "my store  (Store two)"}, {}},
+      {"px deploy t", {"px", "deploy", "t"}, 63, {"tail\\      (Desc here)", "two\\\\back  (C:\\dir)"}, {}},
+      {"px deploy my\\ s", {"px", "deploy", "my\\ s"}, 33, {"my\\ shop   (Shop one)", "my\\ store  (Store two)"}, {}},
+      {"px deploy 'my s", {"px", "deploy", "'my s"}, 64, {"'my shop'   (Shop one)", "'my store'  (Store two)"}, {}},
+  };
+  std::string script = writeScript(cli::Shell::kBash);
+  for (const BashCase& c : cases) {
+    SCOPED_TRACE(c.line + " " + std::to_string(c.type));
+    std::vector<std::string> argv = {shell("bash"), "--norc", "--noprofile",          fixtureDir() + "/drive_bash.bash",
+                                     script,        "0",      std::to_string(c.type), c.line};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    ProcessResult r = run(argv);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sorted(tagged(r.out, "reply:")), sorted(c.replies));
+  }
+}
+
+// Names the server lists twice, or that readline may take as alike: what a
+// tab puts on the line is a name, never a description.
+TEST_F(CompletionShellTest, BashDescriptionsNeverReachTheLine) {
+  if (!usingFake()) GTEST_SKIP() << "needs the answers of the fake";
+  const Lines ambiguous = {"set show-all-if-ambiguous on"};
+  const Lines unmodified = {"set show-all-if-unmodified on"};
+  const std::vector<TtyCase> cases = {
+      {"px listInstallations w\t", ambiguous, "px listInstallations web01 ", "[listInstallations][web01]"},
+      {"px listInstallations w\t", unmodified, "px listInstallations web01 ", "[listInstallations][web01]"},
+      {"px listInstallations d\t", ambiguous, "px listInstallations dup ", "[listInstallations][dup]"},
+      {"px listInstallations x\t",
+       {"set show-all-if-ambiguous on", "set completion-ignore-case on"},
+       "px listInstallations xa",
+       ""},
+      {"px lo\x1b*", {}, "px login logout ", ""},
+  };
+  std::string script = writeScript(cli::Shell::kBash);
+  for (bool withBashCompletion : {false, true}) {
+    for (const TtyCase& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.keys) + (c.settings.empty() ? "" : " " + c.settings[0]) +
+                   (withBashCompletion ? " (with bash-completion)" : ""));
+      fs::remove(path("requests.log"));
+      expectTty(script, withBashCompletion, c, "\n", [&] {
+        const Lines got = requests();
+        return got.empty() ? "" : got.back();
+      });
+    }
+  }
+}
+
+TEST_F(LiteralNamesTest, Zsh) {
+  std::string script = writeScript(cli::Shell::kZsh);
+  for (const LiteralCase& c : literalCases()) {
+    SCOPED_TRACE(c.typed);
+    fs::remove_all(path("capture.fpath"));
+    fs::remove(path("capture"));
+    ProcessResult r = run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, "source", "px",
+                           "px deploy " + c.typed, path("capture"), " rel-7 web01.app.prod\n"});
+    ASSERT_EQ(r.status, 0) << "no answer from zsh\n" << r.out << r.err;
+    EXPECT_EQ(zshMatches(r.out), Lines{c.received});
+    EXPECT_EQ(tagged(r.out, "buffer:"), Lines{"px deploy " + c.line + " "});
+    EXPECT_EQ(deployedProject(), c.received);
+    EXPECT_FALSE(fs::exists(path("work/PWNED"))) << "a name ran a command";
+  }
+  // Backslashes in names and descriptions show as they are in the list.
+  fs::remove_all(path("capture.fpath"));
+  fs::remove(path("capture"));
+  ProcessResult r =
+      run({shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, "fpath", "px", "px deploy t", path("capture")});
+  ASSERT_EQ(r.status, 0) << "no answer from zsh\n" << r.out << r.err;
+  EXPECT_EQ(sorted(zshMatches(r.out)), (Lines{"tail\\", "two\\\\back"}));
+  expectDescriptionsShown(r.out, {"-- Desc here", "-- C:\\dir"});
+}
+
+TEST_F(LiteralNamesTest, Fish) {
+  std::string script = writeScript(cli::Shell::kFish);
+  for (const LiteralCase& c : literalCases()) {
+    SCOPED_TRACE(c.typed);
+    ProcessResult r =
+        run({shell("fish"), "--no-config", "-c", "source $argv[1]; complete -C $argv[2] | string replace -r '\\t.*' ''",
+             script, "px deploy " + c.typed});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(splitLines(r.out), Lines{c.received});
+  }
+}
+
+// ---------------------------------------------------------------------------
 // All shells
 
 // A program name with "-" becomes part of function names in every script.
@@ -609,6 +843,60 @@ TEST_F(CompletionShellTest, ProgramNameWithDash) {
                            "source $argv[1]; complete -C $argv[2] | string replace -r '\\t.*' ''", script, "my-px lo"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sorted(splitLines(r.out)), expected);
+  }
+}
+
+// The debug file never holds a password typed on the line, and a file the
+// scripts create is readable by its owner only.
+TEST_F(CompletionShellTest, DebugFileHidesPasswords) {
+  struct Line {
+    std::string line;
+    Lines bashWords;  // split as bash splits it
+  };
+  const Line lines[] = {
+      {"px login --password hunter2 --u", {"px", "login", "--password", "hunter2", "--u"}},
+      {"px login --password=hunter2 --u", {"px", "login", "--password", "=", "hunter2", "--u"}},
+      {"px login --password hunt", {"px", "login", "--password", "hunt"}},
+      {"px login --url http://admin:hunter2@127.0.0.1/ --u",
+       {"px", "login", "--url", "http", ":", "//admin", ":", "hunter2@127.0.0.1/", "--u"}},
+      {"px login --url=http://admin:hunter2@127.0.0.1/ --u",
+       {"px", "login", "--url", "=", "http", ":", "//admin", ":", "hunter2@127.0.0.1/", "--u"}},
+  };
+  const std::string debugFile = path("debug.log");
+  const std::map<std::string, std::string> env = {{"BASH_COMP_DEBUG_FILE", debugFile}};
+  struct Shell {
+    cli::Shell shell;
+    std::string name;
+  };
+  for (const Shell& sh :
+       {Shell{cli::Shell::kBash, "bash"}, Shell{cli::Shell::kZsh, "zsh"}, Shell{cli::Shell::kFish, "fish"}}) {
+    std::string script = writeScript(sh.shell);
+    for (const Line& l : lines) {
+      SCOPED_TRACE(sh.name + ": " + l.line);
+      fs::remove(debugFile);
+      fs::remove(path("capture"));
+      fs::remove_all(path("capture.fpath"));
+      std::vector<std::string> argv;
+      if (sh.shell == cli::Shell::kBash) {
+        argv = {shell("bash"), "--norc", "--noprofile", fixtureDir() + "/drive_bash.bash", script, "0", "9", l.line};
+        argv.insert(argv.end(), l.bashWords.begin(), l.bashWords.end());
+      } else if (sh.shell == cli::Shell::kZsh) {
+        argv = {shell("zsh"), "-f", fixtureDir() + "/drive_zsh.zsh", script, "source", "px", l.line, path("capture")};
+      } else {
+        argv = {shell("fish"), "--no-config", "-c", "source $argv[1]; complete -C $argv[2]", script, l.line};
+      }
+      ProcessResult r = run(argv, env);
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+      ASSERT_TRUE(fs::exists(debugFile));
+      const std::string logged = testsupport::readFile(debugFile);
+      EXPECT_EQ(logged.find("hunt"), std::string::npos) << logged;
+      EXPECT_NE(logged.find(l.line.find("admin") != std::string::npos ? "admin:********@127.0.0.1/" : "********"),
+                std::string::npos)
+          << logged;
+      struct stat info {};
+      ASSERT_EQ(stat(debugFile.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
   }
 }
 

@@ -12,12 +12,38 @@ std::string_view bash() {
 # a bit set: 1 error, 2 no space after the word, 4 no file names, 8 file names
 # with the extensions given, 16 folders only (inside the folder given, if any).
 
-# Appends a line to $BASH_COMP_DEBUG_FILE when that variable is set.
+# Appends a line to $BASH_COMP_DEBUG_FILE when that variable is set; a file
+# it creates is readable by its owner only.
 __@ID@_debug() {
     if [[ -n ${BASH_COMP_DEBUG_FILE-} ]]; then
-        printf '%s\n' "$*" >>"$BASH_COMP_DEBUG_FILE" 2>/dev/null
+        (umask 077 && printf '%s\n' "$*" >>"$BASH_COMP_DEBUG_FILE") 2>/dev/null
     fi
     return 0
+}
+
+# Sets REPLY to the words $@ joined by blanks for the debug file, with each
+# password written as ********: the value of --password and the part of a
+# --url value between the first ":" after "//" and the last "@".
+__@ID@_masked() {
+    local word hidden=0 url=0 rest
+    REPLY=
+    for word; do
+        if ((hidden)); then
+            word='********'
+        elif ((url)) || [[ $word == --url=* ]]; then
+            rest=${word#--url=}
+            rest=${rest#*//}
+            if [[ $rest == *:*@* ]]; then
+                word=${word%"$rest"}${rest%%:*}:********@${rest##*@}
+            fi
+        elif [[ $word == --password=* ]]; then
+            word=--password=********
+        fi
+        hidden=0 url=0
+        [[ $word == --password ]] && hidden=1
+        [[ $word == --url ]] && url=1
+        REPLY+=${REPLY:+ }$word
+    done
 }
 
 # Sets REPLY to $1 without its shell quoting; nothing is expanded.
@@ -47,9 +73,10 @@ __@ID@_dequote() {
 }
 
 # Sets the caller's array "words" to the words of the line up to the cursor,
-# without quoting. Bash also splits words at the characters of COMP_WORDBREAKS
-# such as "=" and ":"; pieces with no blank between them are joined again, so
-# that "--url=http://host" reaches the program as one word.
+# without quoting, and its variable "typed" to the last of them as typed.
+# Bash also splits words at the characters of COMP_WORDBREAKS such as "=" and
+# ":"; pieces with no blank between them are joined again, so that
+# "--url=http://host" reaches the program as one word.
 __@ID@_words() {
     local line=${COMP_LINE:0:COMP_POINT} piece i joined
     local -a raw=()
@@ -72,6 +99,77 @@ __@ID@_words() {
         __@ID@_dequote "$piece"
         words+=("$REPLY")
     done
+    typed=${raw[${#raw[@]}-1]}
+}
+
+# Finds where readline puts a candidate into the word $1 as typed: after the
+# quote it leaves open, otherwise after its last "=" or ":" outside quotes
+# (when COMP_WORDBREAKS has them), otherwise at its start. Sets the caller's
+# variable "open" to that quote (' or ", or empty) and "head" to the text of
+# the word before the quote or after the break, without quoting.
+__@ID@_insertion() {
+    local word=$1 c i quote= at=0 start=0 breaks=
+    if [[ $COMP_WORDBREAKS == *=* ]]; then breaks+='='; fi
+    if [[ $COMP_WORDBREAKS == *:* ]]; then breaks+=':'; fi
+    for ((i = 0; i < ${#word}; i++)); do
+        c=${word:i:1}
+        if [[ $quote == "'" ]]; then
+            if [[ $c == "'" ]]; then quote=; fi
+        elif [[ $c == '\' ]]; then
+            ((i++))
+        elif [[ -n $quote ]]; then
+            if [[ $c == '"' ]]; then quote=; fi
+        elif [[ $c == [\"\'] ]]; then
+            quote=$c at=$i
+        elif [[ -n $breaks && $c == ["$breaks"] ]]; then
+            start=$((i + 1))
+        fi
+    done
+    open=$quote
+    if [[ -n $open ]]; then start=$at; fi
+    __@ID@_dequote "${word:0:start}"
+    head=$REPLY
+}
+
+# Sets REPLY to $1 written so that bash reads it as exactly that text. With
+# the quote $2 (' or ") open it is a whole string in that quote, which
+# readline puts in place of the open one; otherwise each character that the
+# shell would expand or split at is escaped by a backslash (and a "~" where it
+# would expand).
+__@ID@_quote() {
+    local text=$1 i c out=
+    case $2 in
+    "'")
+        text="'${text//"'"/"'\\''"}'"
+        ;;
+    '"')
+        # "!" cannot be escaped inside double quotes: it goes in single ones.
+        for ((i = 0; i < ${#text}; i++)); do
+            c=${text:i:1}
+            case $c in
+            [\"\$\`\\]) out+="\\$c" ;;
+            !) out+="\"'!'\"" ;;
+            *) out+=$c ;;
+            esac
+        done
+        text="\"$out\""
+        ;;
+    *)
+        if [[ $text == *[][\ $'\t'\;\$\`\'\"\\*?!#\&\|\<\>\(\)\{\}]* ||
+            $text == \~* || $text == *[=:]\~* ]]; then
+            for ((i = 0; i < ${#text}; i++)); do
+                c=${text:i:1}
+                case $c in
+                [][\ $'\t'\;\$\`\'\"\\*?!#\&\|\<\>\(\)\{\}]) out+="\\$c" ;;
+                \~) if ((i == 0)) || [[ ${text:i-1:1} == [=:] ]]; then out+='\~'; else out+=$c; fi ;;
+                *) out+=$c ;;
+                esac
+            done
+            text=$out
+        fi
+        ;;
+    esac
+    REPLY=$text
 }
 
 # Asks the program for the candidates of a command line: $1 is the program
@@ -84,7 +182,8 @@ __@ID@_request() {
     names=() descs=() directive=1
     if [[ $prog == '~/'* ]]; then prog=$HOME/${prog:2}; fi
     type -P -- "$prog" >/dev/null 2>&1 || prog=@QNAME@
-    __@ID@_debug "request: $prog @REQUEST@ $*"
+    __@ID@_masked "$@"
+    __@ID@_debug "request: $prog @REQUEST@ $REPLY"
     out=$("$prog" @REQUEST@ "$@" 2>/dev/null)
     last=${out##*$'\n'}
     if [[ $last != :* || -z ${last:1} || ${last:1} == *[!0-9]* ]]; then
@@ -134,10 +233,56 @@ __@ID@_describe() {
     done
 }
 
+# True when no two entries of the caller's array "found" are alike to a
+# readline that ignores case and takes "-" and "_" as one.
+__@ID@_unalike() {
+    local entry
+    local -A seen=()
+    for entry in "${found[@]}"; do
+        entry=${entry,,}
+        entry=:${entry//_/-}
+        [[ -z ${seen[$entry]-} ]] || return 1
+        seen[$entry]=1
+    done
+}
+
+# Fills COMPREPLY with the candidates of the caller's arrays "names" and
+# "descs" for the word "typed", each once. Readline puts into the line what
+# the entries have in common, and all of a single one, so the entries are
+# the candidates quoted. Only the list of a second tab (COMP_TYPE 63), which
+# changes nothing on the line, shows them as they are, with descriptions. The
+# list that comes with an insertion (33 and 64) shows descriptions beside the
+# quoted candidates when no two of them are alike: the common part then ends
+# within the names.
+__@ID@_candidates() {
+    local open head i rest type=${COMP_TYPE:-9}
+    local -a found=() shown=() kept=()
+    local -A seen=()
+    __@ID@_insertion "$typed"
+    for i in "${!names[@]}"; do
+        [[ ${names[i]} == "$head"* ]] || continue
+        rest=${names[i]:${#head}}
+        __@ID@_quote "$rest" "$open"
+        [[ -z ${seen[:$REPLY]-} ]] || continue
+        seen[:$REPLY]=1
+        found+=("$REPLY")
+        shown+=("$rest")
+        kept+=("${descs[i]}")
+    done
+    descs=("${kept[@]}")
+    if ((${#found[@]} > 1 && type == 63)); then
+        found=("${shown[@]}")
+        if ((@DESC@)); then __@ID@_describe; fi
+    elif ((@DESC@ && ${#found[@]} > 1 && (type == 33 || type == 64))) && __@ID@_unalike; then
+        __@ID@_describe
+    fi
+    COMPREPLY=("${found[@]}")
+}
+
 # The completion function: fills COMPREPLY for the word under the cursor.
 __@ID@_complete() {
     local -a words=() names=() descs=() found=()
-    local directive cur word prefix= keep breaks= REPLY
+    local directive cur typed word prefix= keep breaks= REPLY
     COMPREPLY=()
     __@ID@_words
     cur=${words[${#words[@]}-1]}
@@ -162,8 +307,8 @@ __@ID@_complete() {
             mapfile -t found < <(__@ID@_paths -d "$word")
         fi
     elif ((${#names[@]})); then
-        found=("${names[@]}")
-        prefix=
+        __@ID@_candidates
+        return 0
     elif ((directive & 4)); then
         return 0
     else
@@ -179,13 +324,6 @@ __@ID@_complete() {
     if [[ -n $breaks && $cur == *["$breaks"]* ]]; then
         keep=${cur%"${cur##*["$breaks"]}"}
         found=("${found[@]#"$keep"}")
-    fi
-
-    # Descriptions only show in the list of several candidates (a second tab);
-    # a single candidate is inserted as it is.
-    if ((@DESC@ && ${#names[@]} > 1 && (directive & 24) == 0 &&
-        ${COMP_TYPE:-9} != 9 && ${COMP_TYPE:-9} != 37)); then
-        __@ID@_describe
     fi
     COMPREPLY=("${found[@]}")
     return 0

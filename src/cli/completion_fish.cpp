@@ -13,10 +13,34 @@ std::string_view fish() {
 # Fish decides on its own whether a space follows a word (none after "/", "="
 # or ":"); it has no way to be told.
 
-# Appends a line to $BASH_COMP_DEBUG_FILE when that variable is set.
+# Appends a line to $BASH_COMP_DEBUG_FILE when that variable is set; a file
+# it creates is readable by its owner only.
 function __@ID@_debug
     set -q BASH_COMP_DEBUG_FILE[1]; or return 0
+    set -l mask (umask)
+    umask 077
     printf '%s\n' "$argv" >>$BASH_COMP_DEBUG_FILE
+    umask $mask
+end
+
+# Prints the arguments joined by blanks for the debug file, with each password
+# written as ********: the value of --password and the part of a --url value
+# between the first ":" after "//" and the last "@".
+function __@ID@_masked
+    set -l out
+    set -l after ''
+    for word in $argv
+        if test "$after" = --password
+            set word '********'
+        else if test "$after" = --url; or string match -q -- '--url=*' $word
+            set word (string replace -r -- '^((?:--url=)?(?:.*?//)?[^:]*):.*@' '$1:********@' $word)
+        else if string match -q -- '--password=*' $word
+            set word '--password=********'
+        end
+        set after $word
+        set -a out $word
+    end
+    string join ' ' -- $out
 end
 
 # Asks the program for the candidates of a command line: the first argument is
@@ -27,7 +51,8 @@ function __@ID@_request
     set -l prog $argv[1]
     string match -q -- '~/*' $prog; and set prog $HOME/(string sub -s 3 -- $prog)
     command -q -- $prog; or set prog @QNAME@
-    __@ID@_debug "request: $prog @REQUEST@ $argv[2..-1]"
+    set -l shown (__@ID@_masked $argv[2..-1])
+    __@ID@_debug "request: $prog @REQUEST@ $shown"
     set -l out ($prog @REQUEST@ $argv[2..-1] 2>/dev/null)
     if not string match -qr -- '^:[0-9]+$' "$out[-1]"
         __@ID@_debug "no directive in the answer"

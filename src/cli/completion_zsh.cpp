@@ -13,12 +13,41 @@ std::string_view zsh() {
 # a bit set: 1 error, 2 no space after the word, 4 no file names, 8 file names
 # with the extensions given, 16 folders only (inside the folder given, if any).
 
-# Appends a line to $BASH_COMP_DEBUG_FILE when that variable is set.
+# Appends a line to $BASH_COMP_DEBUG_FILE when that variable is set; a file
+# it creates is readable by its owner only.
 __@ID@_debug() {
     if [[ -n ${BASH_COMP_DEBUG_FILE-} ]]; then
-        print -r -- "$*" >>| "$BASH_COMP_DEBUG_FILE" 2>/dev/null
+        (umask 077 && print -r -- "$*" >>| "$BASH_COMP_DEBUG_FILE") 2>/dev/null
     fi
     return 0
+}
+
+# Sets REPLY to the words $@, quoted and joined by blanks for the debug file,
+# with each password written as ********: the value of --password and the
+# part of a --url value between the first ":" after "//" and the last "@".
+__@ID@_masked() {
+    emulate -L zsh
+    local word rest
+    local -i hidden=0 url=0
+    local -a out
+    for word; do
+        if (( hidden )); then
+            word='********'
+        elif (( url )) || [[ $word == --url=* ]]; then
+            rest=${word#--url=}
+            rest=${rest#*//}
+            if [[ $rest == *:*@* ]]; then
+                word=${word%$rest}${rest%%:*}:********@${rest##*@}
+            fi
+        elif [[ $word == --password=* ]]; then
+            word=--password=********
+        fi
+        hidden=0 url=0
+        [[ $word == --password ]] && hidden=1
+        [[ $word == --url ]] && url=1
+        out+=("$word")
+    done
+    REPLY=${(j: :)${(@qq)out}}
 }
 
 # Asks the program for the candidates of a command line: $1 is the program
@@ -27,7 +56,7 @@ __@ID@_debug() {
 # is 1 (error) when the answer has no directive.
 __@ID@_request() {
     emulate -L zsh
-    local prog=$1 out line last
+    local prog=$1 out line last REPLY
     local -a lines
     shift
     names=() descs=() directive=1
@@ -35,7 +64,8 @@ __@ID@_request() {
     if ! (( $+commands[$prog] )) && [[ $prog != */* || ! -x $prog ]]; then
         prog=@QNAME@
     fi
-    __@ID@_debug "request: $prog @REQUEST@ ${(j: :)${(@qq)@}}"
+    __@ID@_masked "$@"
+    __@ID@_debug "request: $prog @REQUEST@ $REPLY"
     out=$("$prog" @REQUEST@ "$@" 2>/dev/null)
     lines=("${(@f)out}")
     last=${lines[-1]}
@@ -57,7 +87,7 @@ __@ID@_request() {
 # system chose, which the functions it calls (_files, _describe) rely on.
 _@ID@() {
     local -a names descs items nospace
-    local directive i
+    local directive i name
     __@ID@_request "${(Q)words[1]}" "${(@Q)words[2,CURRENT-1]}" "${(Q)PREFIX}" || return 1
     (( directive & 1 )) && return 1
     (( directive & 2 )) && nospace=(-S '')
@@ -77,8 +107,10 @@ _@ID@() {
         fi
     elif (( ${#names} )); then
         for (( i = 1; i <= ${#names}; i++ )); do
-            # _describe reads "name:description"; a colon in the name is escaped.
-            items+=("${names[i]//:/\\:}${descs[i]:+:${descs[i]}}")
+            # _describe reads "name:description" and takes a backslash as
+            # escaping the next character in both parts.
+            name=${names[i]//\\/\\\\}
+            items+=("${name//:/\\:}${descs[i]:+:${descs[i]//\\/\\\\}}")
         done
         _describe 'completions' items "${nospace[@]}"
     elif (( ! (directive & 4) )); then

@@ -1,6 +1,6 @@
 # Completes one command line in an interactive zsh on a pseudo-terminal.
 #
-#   zsh -f drive_zsh.zsh SCRIPT HOW PROGRAM LINE CAPTURE
+#   zsh -f drive_zsh.zsh SCRIPT HOW PROGRAM LINE CAPTURE [MORE]
 #
 # Starts "zsh -f -i" under zpty and has it source drive_zsh_inner.zsh, which
 # loads compinit and the completion SCRIPT for PROGRAM (HOW "source": sourced;
@@ -9,9 +9,11 @@
 # and ^T, a key bound to a widget that writes the edit buffer to CAPTURE.
 # Prints CAPTURE: "registered:FUNCTION", "match:NAME" per candidate added,
 # "display:TEXT" per listed candidate with a description, "buffer:TEXT" and
-# "end". Exits 2 when the shell does not get that far within a minute.
+# "end". With MORE, types it next (ending in a line break, so that the line
+# runs) and waits for the following prompt, which writes "prompt:2". Exits 2
+# when the shell does not get that far within a minute.
 zmodload zsh/zpty || exit 3
-script=$1 how=$2 program=$3 line=$4 capture=$5
+script=$1 how=$2 program=$3 line=$4 capture=$5 more=${6-}
 inner=${0:A:h}/drive_zsh_inner.zsh
 
 # Waits until CAPTURE has a line equal to $1, reading (and dropping) what the
@@ -33,5 +35,9 @@ zpty -w z "source ${(q)inner} ${(q)script} ${(q)how} ${(q)program} ${(q)capture}
 if ! await ready; then zpty -d z; exit 2; fi
 zpty -n -w z "$line"$'\t\x14'
 if ! await end; then zpty -d z; exit 2; fi
+if [[ -n $more ]]; then
+    zpty -n -w z "$more"
+    if ! await prompt:2; then zpty -d z; exit 2; fi
+fi
 zpty -d z
 cat -- $capture

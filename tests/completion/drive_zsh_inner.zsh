@@ -40,6 +40,10 @@ __dump_buffer() {
 zle -N __dump_buffer
 bindkey '^T' __dump_buffer
 
+# Each prompt after this file is read writes "prompt:N".
+__prompts=0
+precmd() { print -r -- "prompt:$(( ++__prompts ))" >>$__capture }
+
 # Completion starts only once the line editor runs.
 zle-line-init() { print -r -- ready >>$__capture }
 zle -N zle-line-init

@@ -46,6 +46,16 @@ candidates() {
     "pick-in-sub ")
       printf 'sub\n'
       directive=16 ;;
+    # Names listed twice, and names alike but for case.
+    "listInstallations w")
+      printf 'web01\tWeb server 1\nweb01\tWeb server 2\n'
+      directive=4 ;;
+    "listInstallations d")
+      printf 'dup\tx;touch PWNED\ndup\tx;touch PWNED\n'
+      directive=4 ;;
+    "listInstallations x")
+      printf 'Xa\tOne;touch PWNED\nxa\tTwo;touch PWNED\n'
+      directive=4 ;;
     "fail")
       printf 'failure\tNot to be shown\n'
       directive=1 ;;
