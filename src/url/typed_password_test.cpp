@@ -52,6 +52,17 @@ TEST(TypedPassword, ParseFailuresNeverQuoteThePassword) {
       {"http://localhost:4/w@h/",
        "parse \"http://localhost:****@h/\": ambiguous user information (percent-encode \"/\", \"?\" and "
        "\"#\" in the password, and any \"@\" after the host)"},
+      {"http://ann@localhost:4?w@h/",
+       "parse \"http://ann@localhost:****@h/\": ambiguous user information (percent-encode \"/\", \"?\" and "
+       "\"#\" in the password, and any \"@\" after the host)"},
+      {"//localhost:4#w@h/",
+       "parse \"//localhost:****@h/\": ambiguous user information (percent-encode \"/\", \"?\" and "
+       "\"#\" in the password, and any \"@\" after the host)"},
+      // No password can be read as a port: a colon inside an IP literal, or
+      // no authority at all.
+      {"http://[::1]/a@b", ""},
+      {"http://[::1]:8/a@b", ""},
+      {"http:a//b:c@d", ""},
   };
   for (const auto& c : cases) {
     auto parsed = parseKeepingPasswordHidden(c.text, kMask);
