@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
+#include "base/terminal_text.h"
 #include "http/address.h"
 #include "http/ca_settings.h"
 #include "http/header_block.h"
@@ -259,7 +260,8 @@ std::string urlRejection(const CurlApi& api, const std::string& wire) {
 std::string failureReason(const CurlApi& api, CURLcode code, const char* errorBuffer, const std::string& wire) {
   std::string reason = errorBuffer;
   while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-  if (!reason.empty()) return reason;
+  // libcurl's reasons may quote what the server sent.
+  if (!reason.empty()) return base::printableText(reason);
   if (code == CURLE_URL_MALFORMAT) return urlRejection(api, wire);
   return api.easy_strerror(code);
 }
