@@ -1,7 +1,12 @@
 #include "commands/command_table.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "base/checked_output.h"
 #include "cli/execute.h"
 #include "commands/login.h"
 #include "commands/messages.h"
@@ -138,12 +143,18 @@ cli::Handler contextHandler(const CommandRow& row) {
 int execute(int argc, char** argv) {
   CommandTree tree(contextHandler);
   cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const int status = cli::execute(tree.root(), args, stdout, stderr);
+  // Standard output goes through a stream that keeps the reason of a failed
+  // write for the report below.
+  base::CheckedOutput out(STDOUT_FILENO);
+  std::FILE* const stream = out.stream() != nullptr ? out.stream() : stdout;
+  const int status = cli::execute(tree.root(), args, stream, stderr);
   // A write to a broken pipe has ended the program before (SIGPIPE keeps its
   // default action); any other failed write makes the run fail.
-  const bool failed = std::fflush(stdout) != 0;
-  if (!failed && !std::ferror(stdout)) return status;
-  std::fwrite(messages::kCannotWrite.data(), 1, messages::kCannotWrite.size(), stderr);
+  int error = out.finish();
+  if (out.stream() == nullptr && (std::fflush(stdout) != 0 || std::ferror(stdout))) error = EIO;
+  if (error == 0) return status;
+  const std::string message = messages::cannotWrite(std::strerror(error));
+  std::fwrite(message.data(), 1, message.size(), stderr);
   return 1;
 }
 

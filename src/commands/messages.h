@@ -54,8 +54,8 @@ std::string deploying(std::string_view project, std::string_view target, std::st
 std::string malformedTarget(std::string_view target);
 std::string unknownTarget(std::string_view target);
 
-// Any write to standard output failed.
-inline constexpr std::string_view kCannotWrite = "Error: cannot write to standard output\n";
+// Any write to standard output failed, for the system's `reason`.
+std::string cannotWrite(std::string_view reason);
 
 // startJobPlan
 inline constexpr std::string_view kInvalidJobPlanId = "Invalid job plan ID provided, it must be a numeric value.\n\n";
