@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "base/checked_output.h"
 #include "cli/execute.h"
@@ -141,13 +142,22 @@ cli::Handler contextHandler(const CommandRow& row) {
 }
 
 int execute(int argc, char** argv) {
-  CommandTree tree(contextHandler);
-  cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // Standard output goes through a stream that keeps the reason of a failed
   // write for the report below.
   base::CheckedOutput out(STDOUT_FILENO);
   std::FILE* const stream = out.stream() != nullptr ? out.stream() : stdout;
-  const int status = cli::execute(tree.root(), args, stream, stderr);
+  int status = 1;
+  try {
+    CommandTree tree(contextHandler);
+    cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    status = cli::execute(tree.root(), args, stream, stderr);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out anywhere in the run (reading, decoding, laying out, the
+    // rows' thread): what was taken is given back by now, and the run ends
+    // as a failure instead of an abort.
+    std::fwrite(messages::kOutOfMemory.data(), 1, messages::kOutOfMemory.size(), stream);
+    status = 1;
+  }
   // A write to a broken pipe has ended the program before (SIGPIPE keeps its
   // default action); any other failed write makes the run fail.
   int error = out.finish();

@@ -54,6 +54,9 @@ std::string deploying(std::string_view project, std::string_view target, std::st
 std::string malformedTarget(std::string_view target);
 std::string unknownTarget(std::string_view target);
 
+// Memory ran out; printed after whatever the command printed so far.
+inline constexpr std::string_view kOutOfMemory = "Out of memory: the command was stopped.\n\n";
+
 // Any write to standard output failed, for the system's `reason`.
 std::string cannotWrite(std::string_view reason);
 

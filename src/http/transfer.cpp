@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "base/ascii.h"
@@ -45,9 +46,10 @@ struct Sink {
   CURL* handle;
   BodyStream* stream;  // null when the body is kept
   std::string body;
-  bool started = false;    // the first piece has come
-  bool streaming = false;  // pieces go to the stream
-  bool full = false;       // the body no longer fit in memory
+  bool started = false;      // the first piece has come
+  bool streaming = false;    // pieces go to the stream
+  bool full = false;         // the body no longer fit in memory
+  bool outOfMemory = false;  // memory ran out in the stream that takes the pieces
 };
 
 // A large body is written once from end to end. Asking for huge pages for it (where the
@@ -110,7 +112,10 @@ size_t onBody(char* data, size_t size, size_t count, void* sinkPointer) {
     } else {
       sink.body.append(data, size * count);
     }
-  } catch (...) {  // no exception may cross libcurl's C frames
+  } catch (const std::bad_alloc&) {  // no exception may cross libcurl's C frames
+    (sink.streaming ? sink.outOfMemory : sink.full) = true;
+    return 0;
+  } catch (...) {
     sink.full = true;
     return 0;
   }
@@ -377,6 +382,9 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   if (auto failed = set.status()) return *failed;
 
   CURLcode code = api_->easy_perform(handle_);
+  // Memory that ran out while the body was taken apart ends the run like
+  // anywhere else, past libcurl.
+  if (sink.outOfMemory) throw std::bad_alloc();
   if (code != CURLE_OK) {
     // The status code of a failed transfer is not trusted.
     if (watch.expired) return base::Error{"TLS handshake timeout"};
