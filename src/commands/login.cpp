@@ -27,7 +27,9 @@ constexpr const char* kPasswordVariable = "PX_PASSWORD";
 base::Result<std::string> loginPassword(const Context& context) {
   if (context.flagGiven("password")) return context.flag("password");
   if (const char* fromEnvironment = std::getenv(kPasswordVariable)) return std::string(fromEnvironment);
-  if (isatty(STDIN_FILENO)) return base::readSecretFromTerminal(messages::kPasswordPrompt);
+  if (isatty(STDIN_FILENO)) {
+    return base::readSecretFromTerminal(messages::kPasswordPrompt, messages::kPasswordStartOver);
+  }
   return std::string();
 }
 

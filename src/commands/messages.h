@@ -42,6 +42,8 @@ std::string noSessionToEnd();
 
 // login
 inline constexpr const char* kPasswordPrompt = "Password: ";
+// Shown before the prompt again when the job was stopped while the password was typed.
+inline constexpr const char* kPasswordStartOver = "Typing was interrupted: type the whole password again.\n";
 std::string cannotReadPassword(std::string_view reason);
 inline constexpr std::string_view kTokenNotStorable =
     "The server's authentication token is not valid UTF-8 and cannot be stored.\n"
