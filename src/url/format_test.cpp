@@ -73,6 +73,9 @@ TEST(UrlToStringMasked, ReplacesOnlyAPassword) {
       {"http://u@h/p", "http://u@h/p"},
       {"http://@h/", "http://@h/"},
       {"http://h/p?x", "http://h/p?x"},
+      // The query is kept as written: its terminal controls and bytes that
+      // are not UTF-8 show as U+FFFD.
+      {"http://h/p?a\xC2\x9B\xE2\x80\xAE\xFF\xC3\xA9", "http://h/p?a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9"},
   };
   for (const auto& c : cases) {
     auto u = parse(c.text);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "base/terminal_text.h"
 #include "url/escape.h"
 
 namespace url {
@@ -88,7 +89,7 @@ std::size_t portColon(std::string_view text) {
 }  // namespace
 
 std::string maskParsedPassword(std::string_view text, std::string_view mask) {
-  return replaceSpan(text, parsedPasswordSpan(text), mask);
+  return base::printableText(replaceSpan(text, parsedPasswordSpan(text), mask));
 }
 
 std::string maskTypedPassword(std::string_view text, std::string_view mask) {

@@ -28,6 +28,10 @@ TEST(TypedPassword, MaskedAsParsedAndAsTyped) {
       {"http://h/a:b@c", "http://h/a:b@c", "http://h/a:b@c"},
       {"http://h#a:b@c", "http://h#a:b@c", "http://h#a:b@c"},
       {"ann:pw@h", "ann:pw@h", "ann:pw@h"},
+      // Shown as parsed, a text cannot steer the terminal (the typed reading
+      // is only shown quoted, which cleans it).
+      {"http://ann:pw@h/?\xE2\x80\xAE\xFF", "http://ann:****@h/?\xEF\xBF\xBD\xEF\xBF\xBD",
+       "http://ann:****@h/?\xE2\x80\xAE\xFF"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(maskParsedPassword(c.text, kMask), c.parsed) << c.text;

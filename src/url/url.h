@@ -35,7 +35,9 @@ base::Result<Url> parse(std::string_view text);
 // The URL as text.
 std::string toString(const Url& u);
 
-// The URL as text with the password of the user information replaced by mask.
+// The URL as text for messages: the password of the user information
+// replaced by mask, and a query (kept as written) or a record written by
+// hand shown as a terminal may be given it (base::printableText).
 std::string toStringMasked(const Url& u, std::string_view mask);
 
 // RawPath when it is a valid escaping of Path, else Path escaped.
