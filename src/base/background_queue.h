@@ -48,7 +48,17 @@ class BackgroundQueue {
     }
     batch_.reserve(batchSize_);
   }
-  ~BackgroundQueue() { close(std::uncaught_exceptions() > 0); }
+  ~BackgroundQueue() {
+    bool abandon = std::uncaught_exceptions() > 0;
+    if (!abandon && thread_.joinable() && !batch_.empty()) {
+      try {
+        send();
+      } catch (...) {  // memory ran out handing the last values over: they are not used
+        abandon = true;
+      }
+    }
+    close(abandon);
+  }
   BackgroundQueue(const BackgroundQueue&) = delete;
   BackgroundQueue& operator=(const BackgroundQueue&) = delete;
 
@@ -64,6 +74,7 @@ class BackgroundQueue {
   // Sends what is left and waits until the consumer has used every value;
   // throws what the consumer threw. Later calls do nothing.
   void finish() {
+    if (thread_.joinable() && !batch_.empty() && !send()) rethrowFailure();
     close(false);
     rethrowFailure();
   }
@@ -73,7 +84,6 @@ class BackgroundQueue {
   // when `abandon`; never throws.
   void close(bool abandon) {
     if (!thread_.joinable()) return;
-    if (!abandon && !batch_.empty()) send();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       closed_ = true;
