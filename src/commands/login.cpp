@@ -72,7 +72,7 @@ int runLogin(Context& context, const cli::Args&) {
     context.print(messages::kTokenNotStorable);
     return 1;
   }
-  context.print(messages::loggedIn(url::toStringMasked(*client.baseUrl, http::kMask)));
+  context.print(messages::loggedIn(url::shownMasked(*client.baseUrl, http::kMask)));
   const std::optional<std::string> path = loginFileOrReport(context);
   if (!path) return 1;
   if (auto error = session::saveLoginFile(*path, client)) {

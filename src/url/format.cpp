@@ -64,7 +64,9 @@ std::pair<std::string_view, std::string_view> splitHostPort(std::string_view hos
 
 std::string toString(const Url& u) { return compose(u, nullptr); }
 
-std::string toStringMasked(const Url& u, std::string_view mask) { return base::printableText(compose(u, &mask)); }
+std::string toStringMasked(const Url& u, std::string_view mask) { return compose(u, &mask); }
+
+std::string shownMasked(const Url& u, std::string_view mask) { return base::printableText(compose(u, &mask)); }
 
 std::string escapedPath(const Url& u) { return escapedForm(u.Path, u.RawPath, Part::Path); }
 

@@ -35,10 +35,13 @@ base::Result<Url> parse(std::string_view text);
 // The URL as text.
 std::string toString(const Url& u);
 
-// The URL as text for messages: the password of the user information
-// replaced by mask, and a query (kept as written) or a record written by
-// hand shown as a terminal may be given it (base::printableText).
+// The URL as text with the password of the user information replaced by mask.
 std::string toStringMasked(const Url& u, std::string_view mask);
+
+// toStringMasked as shown in a message outside quotes: a query (kept as
+// written) or a record written by hand shown as a terminal may be given it,
+// its controls and bytes that are not UTF-8 as U+FFFD (base::printableText).
+std::string shownMasked(const Url& u, std::string_view mask);
 
 // RawPath when it is a valid escaping of Path, else Path escaped.
 std::string escapedPath(const Url& u);
