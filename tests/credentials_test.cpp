@@ -435,51 +435,63 @@ TEST_F(AgainstSandbox, PasswordPromptStoppedAndContinued) {
     std::vector<std::string> argv;
   } shells[] = {{{"/bin/bash", "--norc", "--noprofile", "-i"}}, {{"/usr/bin/zsh", "-f", "-i"}}};
   for (const auto& shell : shells) {
-    SCOPED_TRACE(shell.argv[0]);
-    if (!fs::exists(shell.argv[0])) {
-      ADD_FAILURE() << shell.argv[0] << " is not installed";
-      continue;
-    }
-    fs::remove(loginFile());
-    std::vector<std::string> env = environmentFor(home_.path());
-    env.push_back("PS1=" + shellPrompt);
-    env.push_back("TERM=dumb");
-    ShellOnTerminal terminal(shell.argv, env);
-    ASSERT_TRUE(terminal.started());
-    ASSERT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
-    terminal.type(testsupport::pxBinary() + " login --url " + sandbox_.url() + "\n");
-    ASSERT_TRUE(terminal.waitFor("Password: ")) << terminal.shown();
-    terminal.type(std::string(kPassword).substr(0, 6));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    terminal.type("\x1a");  // Ctrl-Z
-    EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
-    terminal.type("fg\n");
-    const std::size_t continued = terminal.matched();
-    EXPECT_TRUE(terminal.waitFor("Typing was interrupted: type the whole password again.\r\nPassword: "))
-        << terminal.shown();
-    terminal.type(std::string(kPassword) + "\n");
-    EXPECT_TRUE(terminal.waitFor("* Successfully logged in to '" + sandbox_.url() + "' *")) << terminal.shown();
-    EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
-    terminal.type("exit\n");
+    for (const bool background : {false, true}) {
+      SCOPED_TRACE(shell.argv[0] + (background ? " bg, then fg" : " fg"));
+      if (!fs::exists(shell.argv[0])) {
+        ADD_FAILURE() << shell.argv[0] << " is not installed";
+        continue;
+      }
+      fs::remove(loginFile());
+      std::vector<std::string> env = environmentFor(home_.path());
+      env.push_back("PS1=" + shellPrompt);
+      env.push_back("TERM=dumb");
+      ShellOnTerminal terminal(shell.argv, env);
+      ASSERT_TRUE(terminal.started());
+      ASSERT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
+      terminal.type(testsupport::pxBinary() + " login --url " + sandbox_.url() + "\n");
+      ASSERT_TRUE(terminal.waitFor("Password: ")) << terminal.shown();
+      terminal.type(std::string(kPassword).substr(0, 6));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      terminal.type("\x1a");  // Ctrl-Z
+      EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
+      if (background) {
+        // Continued in the background, px leaves the terminal to the shell
+        // and stops again until it is brought to the foreground.
+        terminal.type("bg\n");
+        EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        terminal.type("fg\n");
+      } else {
+        terminal.type("fg\n");
+      }
+      EXPECT_TRUE(terminal.waitFor("fg")) << terminal.shown();
+      const std::size_t continued = terminal.matched();
+      EXPECT_TRUE(terminal.waitFor("Typing was interrupted: type the whole password again.\r\nPassword: "))
+          << terminal.shown();
+      terminal.type(std::string(kPassword) + "\n");
+      EXPECT_TRUE(terminal.waitFor("* Successfully logged in to '" + sandbox_.url() + "' *")) << terminal.shown();
+      EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
+      terminal.type("exit\n");
 
-    // Neither half of the password shows, before the stop or after it.
-    const std::string shown = terminal.shown();
-    for (const std::string piece : {"Pw-", "q7Z", "x93", "-Lm"}) {
-      EXPECT_EQ(shown.find(piece), std::string::npos) << piece << " in " << shown.substr(continued);
+      // Neither half of the password shows, before the stop or after it.
+      const std::string shown = terminal.shown();
+      for (const std::string piece : {"Pw-", "q7Z", "x93", "-Lm"}) {
+        EXPECT_EQ(shown.find(piece), std::string::npos) << piece << " in " << shown.substr(continued);
+      }
+      // The sandbox accepted the token request (it takes no other password)
+      // and px stored the session.
+      std::istringstream log(readFile(sandbox_.requestLogPath()));
+      int tokenRequests = 0;
+      for (std::string line; std::getline(log, line);) {
+        if (line.empty()) continue;
+        const auto request = nlohmann::json::parse(line);
+        if (request["method"] != "POST") continue;
+        ++tokenRequests;
+        EXPECT_EQ(request["status"], 200) << line;
+      }
+      EXPECT_GE(tokenRequests, 1);
+      EXPECT_TRUE(fs::exists(loginFile()));
     }
-    // The sandbox accepted the token request (it takes no other password)
-    // and px stored the session.
-    std::istringstream log(readFile(sandbox_.requestLogPath()));
-    int tokenRequests = 0;
-    for (std::string line; std::getline(log, line);) {
-      if (line.empty()) continue;
-      const auto request = nlohmann::json::parse(line);
-      if (request["method"] != "POST") continue;
-      ++tokenRequests;
-      EXPECT_EQ(request["status"], 200) << line;
-    }
-    EXPECT_GE(tokenRequests, 1);
-    EXPECT_TRUE(fs::exists(loginFile()));
   }
 }
 

@@ -82,6 +82,21 @@ void stopWith(int signal) {
   pthread_sigmask(SIG_BLOCK, &one, nullptr);
 }
 
+// After a stop: waits until the process is in the foreground again, stopping
+// anew while it was continued in the background (the shell has the terminal
+// then). False when a signal that ends the run came meanwhile. A process
+// group that no shell controls any more does not stop: it looks again every
+// tenth of a second, or ends with the hang-up it is sent.
+bool waitForForeground(int tty, int ending) {
+  for (;;) {
+    const pid_t foreground = tcgetpgrp(tty);
+    if (foreground < 0 || foreground == getpgrp()) return true;
+    stopWith(SIGTTIN);
+    pollfd fd = {ending, POLLIN, 0};
+    if (poll(&fd, 1, 100) > 0) return false;
+  }
+}
+
 // Holds back the job-control signals for the life of a scope.
 class HeldJobControl {
  public:
@@ -134,6 +149,7 @@ base::Result<std::string> readSecretFromTerminal(std::string_view prompt, std::s
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   tcsetattr(tty, TCSAFLUSH, &quiet);
   writeAll(tty, prompt);
+  bool quietNow = true;  // echo is off, set so here
   base::Result<std::string> result{std::string()};
   if (endingFd < 0 || stoppingFd < 0) result = systemError("signalfd");
   for (bool reading = endingFd >= 0 && stoppingFd >= 0; reading;) {
@@ -151,14 +167,21 @@ base::Result<std::string> readSecretFromTerminal(std::string_view prompt, std::s
     // so, once the process is back in the foreground.
     tcsetattr(tty, TCSANOW, &saved);
     writeAll(tty, "\n");
+    quietNow = false;
     stopWith(signal);
-    while (tcgetpgrp(tty) >= 0 && tcgetpgrp(tty) != getpgrp()) stopWith(SIGTTIN);  // continued in the background
+    if (!waitForForeground(tty, endingFd)) {
+      result = base::Error{"interrupted"};
+      break;
+    }
     tcsetattr(tty, TCSAFLUSH, &quiet);
+    quietNow = true;
     writeAll(tty, startOver);
     writeAll(tty, prompt);
   }
-  tcsetattr(tty, TCSAFLUSH, &saved);
-  writeAll(tty, "\n");  // the line break typed was not echoed
+  if (quietNow) {
+    tcsetattr(tty, TCSAFLUSH, &saved);
+    writeAll(tty, "\n");  // the line break typed was not echoed
+  }
 
   if (endingFd >= 0) close(endingFd);
   if (stoppingFd >= 0) close(stoppingFd);
