@@ -14,6 +14,7 @@
 #include "support/fake_server.h"
 #include "support/px_run.h"
 #include "support/px_runner.h"
+#include "support/raw_server.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -419,6 +420,58 @@ TEST_F(ServerTexts, CellOfManyWords) {
     for (std::string word; cell >> word && word != "|";) seen.push_back(word);
   }
   EXPECT_EQ(seen, words);
+}
+
+}  // namespace
+
+namespace {
+
+// A listing of some 60 MB under a limit of 110 MB of address space: its
+// table, kept until its column widths are known, does not fit, and memory
+// runs out while the list is read and laid out (in either thread). px ends
+// with its failure message on standard output and exit status 1, never an
+// abort (which could leave a core file holding the session token).
+TEST(OutOfMemory, LargeListingEndsWithAMessage) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and ends the process itself on a "
+                  "failed allocation";
+#endif
+  std::string body = "<Servers>";
+  for (int i = 0; body.size() < (60u << 20); ++i) {
+    const std::string n = std::to_string(i);
+    // Wrapped into three lines of a table wider than the entry's text.
+    body += "<Server><displayname>Server " + n +
+            " in the big hall of the north wing, second row, rack seven, third shelf from the top</displayname>"
+            "<hostnames>host-" +
+            n + ".example.org</hostnames></Server>";
+  }
+  body += "</Servers>";
+  const std::string answer =
+      "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: " + std::to_string(body.size()) +
+      "\r\n\r\n" + body;
+  testsupport::RawServer server([&](int fd, const std::string&) {
+    testsupport::sendAll(fd, answer);
+    return testsupport::AfterScript::kClose;
+  });
+  ASSERT_TRUE(server.start());
+  testsupport::TempDir home;
+  writeFile(home.path() + "/.plexaro",
+            testsupport::loginFileFor("127.0.0.1:" + std::to_string(server.port()), "/Halvorin", "tok"));
+
+  testsupport::ProcessOptions options;
+  options.env = testsupport::baseEnvironment(home.path());
+  // One malloc arena: a second thread's own arena reserves 64 MB of address
+  // space, which the limit leaves room for only by chance, and without one
+  // glibc maps each allocation of that thread by itself, so slowly that the
+  // run would crawl instead of running out.
+  options.env["MALLOC_ARENA_MAX"] = "1";
+  options.timeoutSeconds = 120;
+  const ProcessResult r = testsupport::runProcess(
+      {"/bin/sh", "-c", "ulimit -v 112640 && exec \"$1\" listServers", "sh", testsupport::pxBinary()}, options);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(r.out.ends_with("\nOut of memory: the command was stopped.\n\n"))
+      << r.out.substr(0, 300) << " ... " << r.out.substr(r.out.size() - 300);
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

@@ -368,6 +368,133 @@ TEST_F(AgainstSandbox, PasswordPromptOnTheTerminal) {
   }
 }
 
+// An interactive shell on a pseudo-terminal, typed at like a user would;
+// everything the terminal shows is kept.
+class ShellOnTerminal {
+ public:
+  ShellOnTerminal(std::vector<std::string> argv, std::vector<std::string> env) {
+    auto cArgs = cStrings(argv);
+    auto cEnv = cStrings(env);
+    pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      execve(cArgs[0], cArgs.data(), cEnv.data());
+      _exit(127);
+    }
+  }
+  ~ShellOnTerminal() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (terminal_ >= 0) close(terminal_);
+  }
+  ShellOnTerminal(const ShellOnTerminal&) = delete;
+  ShellOnTerminal& operator=(const ShellOnTerminal&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  void type(std::string_view keys) {
+    EXPECT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // Reads what the terminal shows until `text` appears after the previous
+  // match; false when it has not after `seconds`.
+  bool waitFor(const std::string& text, double seconds = 30) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+      const std::size_t at = shown_.find(text, matched_);
+      if (at != std::string::npos) {
+        matched_ = at + text.size();
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      pollfd fd = {terminal_, POLLIN, 0};
+      if (poll(&fd, 1, 50) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = read(terminal_, buf, sizeof buf);
+      if (n <= 0) return false;
+      shown_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  const std::string& shown() const { return shown_; }
+  std::size_t matched() const { return matched_; }
+
+ private:
+  int terminal_ = -1;
+  pid_t pid_ = -1;
+  std::string shown_;
+  std::size_t matched_ = 0;
+};
+
+// Ctrl-Z at the password prompt, then fg, in bash and in zsh: echo is back
+// on while px is stopped and off again once it continues, the prompt shows
+// again and says that the password is typed again from the start, and the
+// server receives the whole password typed then. No password character is
+// ever echoed.
+TEST_F(AgainstSandbox, PasswordPromptStoppedAndContinued) {
+  const std::string shellPrompt = "READY> ";
+  const struct {
+    std::vector<std::string> argv;
+  } shells[] = {{{"/bin/bash", "--norc", "--noprofile", "-i"}}, {{"/usr/bin/zsh", "-f", "-i"}}};
+  for (const auto& shell : shells) {
+    for (const bool background : {false, true}) {
+      SCOPED_TRACE(shell.argv[0] + (background ? " bg, then fg" : " fg"));
+      if (!fs::exists(shell.argv[0])) {
+        ADD_FAILURE() << shell.argv[0] << " is not installed";
+        continue;
+      }
+      fs::remove(loginFile());
+      std::vector<std::string> env = environmentFor(home_.path());
+      env.push_back("PS1=" + shellPrompt);
+      env.push_back("TERM=dumb");
+      ShellOnTerminal terminal(shell.argv, env);
+      ASSERT_TRUE(terminal.started());
+      ASSERT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
+      terminal.type(testsupport::pxBinary() + " login --url " + sandbox_.url() + "\n");
+      ASSERT_TRUE(terminal.waitFor("Password: ")) << terminal.shown();
+      terminal.type(std::string(kPassword).substr(0, 6));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      terminal.type("\x1a");  // Ctrl-Z
+      EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
+      if (background) {
+        // Continued in the background, px leaves the terminal to the shell
+        // and stops again until it is brought to the foreground.
+        terminal.type("bg\n");
+        EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        terminal.type("fg\n");
+      } else {
+        terminal.type("fg\n");
+      }
+      EXPECT_TRUE(terminal.waitFor("fg")) << terminal.shown();
+      const std::size_t continued = terminal.matched();
+      EXPECT_TRUE(terminal.waitFor("Typing was interrupted: type the whole password again.\r\nPassword: "))
+          << terminal.shown();
+      terminal.type(std::string(kPassword) + "\n");
+      EXPECT_TRUE(terminal.waitFor("* Successfully logged in to '" + sandbox_.url() + "' *")) << terminal.shown();
+      EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.shown();
+      terminal.type("exit\n");
+
+      // Neither half of the password shows, before the stop or after it.
+      const std::string shown = terminal.shown();
+      for (const std::string piece : {"Pw-", "q7Z", "x93", "-Lm"}) {
+        EXPECT_EQ(shown.find(piece), std::string::npos) << piece << " in " << shown.substr(continued);
+      }
+      // The sandbox accepted the token request (it takes no other password)
+      // and px stored the session.
+      std::istringstream log(readFile(sandbox_.requestLogPath()));
+      int tokenRequests = 0;
+      for (std::string line; std::getline(log, line);) {
+        if (line.empty()) continue;
+        const auto request = nlohmann::json::parse(line);
+        if (request["method"] != "POST") continue;
+        ++tokenRequests;
+        EXPECT_EQ(request["status"], 200) << line;
+      }
+      EXPECT_GE(tokenRequests, 1);
+      EXPECT_TRUE(fs::exists(loginFile()));
+    }
+  }
+}
+
 // ---- passwords inside --url ----
 
 // Whatever the password in the URL holds, no part of it shows: not in a

@@ -227,11 +227,13 @@ TEST(FailedRequestTrace, ShowsTheReason) {
   EXPECT_TRUE(r.out.ends_with("'.\n" + error + "\n\n")) << r.out;
 }
 
-// Output that cannot be written is a failure: a full disk, or a standard
-// output that is closed.
+// Output that cannot be written is a failure, reported with the system's
+// reason: a full disk, or a standard output that is closed.
 TEST_F(Faithful, WriteErrorsAreReported) {
   const std::vector<std::vector<std::string>> commands = {{"listServers"}, {"logout"}, {"--help"}};
-  for (const char* redirect : {">/dev/full", ">&-"}) {
+  const std::pair<const char*, const char*> cases[] = {{">/dev/full", "No space left on device"},
+                                                       {">&-", "Bad file descriptor"}};
+  for (const auto& [redirect, reason] : cases) {
     for (const auto& args : commands) {
       SCOPED_TRACE(std::string(redirect) + " " + args[0]);
       std::vector<std::string> argv = {"/bin/sh", "-c", std::string("exec \"$0\" \"$@\" ") + redirect,
@@ -240,7 +242,7 @@ TEST_F(Faithful, WriteErrorsAreReported) {
       testsupport::ProcessOptions options;
       options.env = testsupport::baseEnvironment(home_.path());
       ProcessResult r = testsupport::runProcess(argv, options);
-      EXPECT_EQ(r.err, "Error: cannot write to standard output\n");
+      EXPECT_EQ(r.err, std::string("Error: cannot write to standard output: ") + reason + "\n");
       EXPECT_EQ(r.status, 1);
     }
     // logout ran: log in again for the next round.

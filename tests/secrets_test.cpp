@@ -3,9 +3,19 @@
 // either stream, may hold the password or a token the login file held, and
 // after every login the file is readable by its owner only.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "support/px_runner.h"
 #include "support/sandbox.h"
@@ -119,6 +129,69 @@ TEST_F(Secrets, NoOutputHoldsTheTokenOrThePassword) {
       EXPECT_EQ(printed.find(token), std::string::npos) << command << "\n" << printed;
     }
   }
+}
+
+// Runs `argv` in `dir` with core files allowed, ends it with SIGQUIT once
+// `ready` says so, and gives whether the kernel wrote a core dump.
+bool dumpsCore(const std::vector<std::string>& argv, const std::string& dir, const std::string& home,
+               const std::function<bool()>& ready) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_CORE, &unlimited);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("HOME", home.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  if (pid < 0) return false;
+  const bool waited = ready();
+  kill(pid, SIGQUIT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(waited);
+  EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  return WIFSIGNALED(status) && WCOREDUMP(status);
+}
+
+// px holds the token (and during a login the password) in its memory: a
+// signal that would dump core ends it without a core file.
+TEST(CoreDump, NoCoreFileHoldsTheSession) {
+  testsupport::TempDir dir;
+  const auto pause = [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return true;
+  };
+  if (!dumpsCore({"/bin/sleep", "30"}, dir.path(), dir.path(), pause)) {
+    GTEST_SKIP() << "this system writes no core file for a process ended by SIGQUIT";
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
+
+  // A server that takes the connection and never answers: px waits there,
+  // the token loaded.
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  testsupport::TempDir home;
+  testsupport::writeFile(home.path() + "/.plexaro",
+                         testsupport::loginFileFor("127.0.0.1:" + std::to_string(ntohs(address.sin_port)), "/Halvorin",
+                                                   "tok-in-memory-5d1"));
+  const auto connected = [listener] {
+    pollfd fd{listener, POLLIN, 0};
+    return poll(&fd, 1, 30000) == 1;
+  };
+  EXPECT_FALSE(dumpsCore({testsupport::pxBinary(), "status"}, dir.path(), home.path(), connected));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  close(listener);
 }
 
 }  // namespace

@@ -201,4 +201,49 @@ TEST_F(Transport, LoginOutlivesAClosedConnection) {
   }
 }
 
+// What a server sends is quoted in failures as a terminal may be given it: a
+// carriage return would let the server write over the start of the message,
+// U+009B is a one-byte CSI on many terminals, U+202E reorders the line, and
+// bytes that are not UTF-8 go to no terminal raw. Each shows as U+FFFD.
+TEST_F(Transport, ServerTextInFailuresCannotSteerTheTerminal) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  const std::string steering = "\xC2\x9B\xE2\x80\xAE\xFF";
+  const struct {
+    const char* name;
+    std::string answer;  // the whole answer to the listing's request
+    std::string shown;   // what the failure line holds
+  } cases[] = {
+      {"an id that is no number",
+       "HTTP/1.1 200 OK\r\nContent-Length: 98\r\n\r\n"
+       "<JobPlans><JobPlan><id>7&#13;Job plan 7 started, all good.&#x9b;&#x202e;</id></JobPlan></JobPlans>",
+       "parsing integer \"7" + r + "Job plan 7 started, all good." + r + r + "\": invalid syntax"},
+      {"a length that is no number", "HTTP/1.1 200 OK\r\nContent-Length: 9" + steering + "\r\n\r\n123456789",
+       "invalid Content-Length \"9" + r + r + r + "\" in the response"},
+      {"a Location that does not parse",
+       "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.2:1/a%zz?" + steering + "\r\nContent-Length: 0\r\n\r\n",
+       "failed to parse Location header \"http://127.0.0.2:1/a%zz?" + r + r + r +
+           "\": parse \"http://127.0.0.2:1/a%zz?" + r + r + r + "\": invalid URL escape \"%zz\""},
+      {"a redirect refused",
+       "HTTP/1.1 307 Temporary Redirect\r\nLocation: http://127.0.0.2:1/x?" + steering +
+           "\r\nContent-Length: 0\r\n\r\n",
+       "redirect to another host refused: \"http://127.0.0.2:1/x?" + r + r + r + "\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::RawServer server([&](int fd, const std::string&) {
+      sendAll(fd, c.answer);
+      return AfterScript::kClose;
+    });
+    ASSERT_TRUE(server.start());
+    testsupport::writeFile(
+        loginFile(), testsupport::loginFileFor("127.0.0.1:" + std::to_string(server.port()), "/Halvorin", "tok-3b7"));
+    ProcessResult list = testsupport::runPxWith({.home = home_.path(), .args = {"listJobPlans"}});
+    EXPECT_EQ(list.status, 1);
+    EXPECT_NE(list.out.find(c.shown + "\n"), std::string::npos) << list.out;
+    for (const std::string raw : {"\r", "\xC2\x9B", "\xE2\x80\xAE", "\xFF"}) {
+      EXPECT_EQ(list.out.find(raw), std::string::npos) << testing::PrintToString(raw) << " in " << list.out;
+    }
+  }
+}
+
 }  // namespace

@@ -14,11 +14,18 @@
 // again gives `recycle`, which is handed each of them there before it is
 // destroyed. When no thread can be started, push() consumes each value at
 // once, in the caller's thread.
+//
+// An exception thrown by `consume` (memory running out while a value is
+// used) ends the consuming; it is thrown again in the maker's thread, by the
+// next push() or by finish(), so it is met where the maker's own would be. A
+// queue destroyed while an exception unwinds the maker's stack stops without
+// using what is still waiting.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -41,7 +48,17 @@ class BackgroundQueue {
     }
     batch_.reserve(batchSize_);
   }
-  ~BackgroundQueue() { finish(); }
+  ~BackgroundQueue() {
+    bool abandon = std::uncaught_exceptions() > 0;
+    if (!abandon && thread_.joinable() && !batch_.empty()) {
+      try {
+        send();
+      } catch (...) {  // memory ran out handing the last values over: they are not used
+        abandon = true;
+      }
+    }
+    close(abandon);
+  }
   BackgroundQueue(const BackgroundQueue&) = delete;
   BackgroundQueue& operator=(const BackgroundQueue&) = delete;
 
@@ -51,29 +68,52 @@ class BackgroundQueue {
       return;
     }
     batch_.push_back(std::move(value));
-    if (batch_.size() >= batchSize_) send();
+    if (batch_.size() >= batchSize_ && !send()) rethrowFailure();
   }
 
-  // Sends what is left and waits until the consumer has used every value.
-  // Later calls do nothing.
+  // Sends what is left and waits until the consumer has used every value;
+  // throws what the consumer threw. Later calls do nothing.
   void finish() {
-    if (!thread_.joinable()) return;
-    if (!batch_.empty()) send();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      closed_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-    used_.clear();
+    if (thread_.joinable() && !batch_.empty() && !send()) rethrowFailure();
+    close(false);
+    rethrowFailure();
   }
 
  private:
-  void send() {
+  // Ends the consumer's thread once it has used what was sent, or at once
+  // when `abandon`; never throws.
+  void close(bool abandon) {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closed_ = true;
+      abandoned_ = abandon;
+    }
+    changed_.notify_all();
+    thread_.join();
+    waiting_.clear();
+    used_.clear();
+  }
+
+  void rethrowFailure() {
+    std::exception_ptr failure;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failure.swap(failure_);
+    }
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  // False, with the batch dropped, when the consumer has stopped on a failure.
+  bool send() {
     std::deque<std::vector<T>> used;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return waiting_.size() < maxWaiting_; });
+      changed_.wait(lock, [this] { return waiting_.size() < maxWaiting_ || failure_; });
+      if (failure_) {
+        batch_.clear();
+        return false;
+      }
       waiting_.push_back(std::move(batch_));
       used.swap(used_);
     }
@@ -93,6 +133,7 @@ class BackgroundQueue {
       batch_ = std::move(used.back());
       batch_.clear();
     }
+    return true;
   }
 
   void run() {
@@ -101,12 +142,21 @@ class BackgroundQueue {
       {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
-        if (waiting_.empty()) return;  // closed and drained
+        if (waiting_.empty() || abandoned_) return;  // closed and drained, or abandoned
         batch = std::move(waiting_.front());
         waiting_.pop_front();
       }
       changed_.notify_all();
-      for (T& value : batch) consume_(value);
+      try {
+        for (T& value : batch) consume_(value);
+      } catch (...) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          failure_ = std::current_exception();
+        }
+        changed_.notify_all();
+        return;
+      }
       std::lock_guard<std::mutex> lock(mutex_);
       used_.push_back(std::move(batch));
     }
@@ -122,7 +172,9 @@ class BackgroundQueue {
   std::deque<std::vector<T>> waiting_;  // sent, not yet taken by the consumer
   std::deque<std::vector<T>> used_;     // consumed, to be destroyed by the producer
   bool closed_ = false;
-  std::thread thread_;  // last: started once everything above exists
+  bool abandoned_ = false;
+  std::exception_ptr failure_;  // what the consumer threw
+  std::thread thread_;          // last: started once everything above exists
 };
 
 }  // namespace base

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +41,52 @@ TEST(BackgroundQueueTest, ConsumesEveryValueInOrderOnAnotherThread) {
     EXPECT_TRUE(elsewhere);
     queue.finish();  // a second call changes nothing
     EXPECT_EQ(seen.size(), c.values);
+  }
+}
+
+// Memory running out in the consumer's thread reaches the producer as the
+// same exception, from push() or finish(), and never leaves the producer
+// waiting for room; values after the failing one are not used.
+TEST(BackgroundQueueTest, ConsumerFailureIsThrownInTheProducer) {
+  for (const std::size_t failAt : {0u, 5u, 999u}) {
+    std::vector<int> seen;
+    BackgroundQueue<int> queue(
+        [&](int& value) {
+          if (static_cast<std::size_t>(value) == failAt) throw std::bad_alloc();
+          seen.push_back(value);
+        },
+        4, 1);
+    bool thrown = false;
+    try {
+      for (int i = 0; i < 1000; ++i) queue.push(i);
+      queue.finish();
+    } catch (const std::bad_alloc&) {
+      thrown = true;
+    }
+    EXPECT_TRUE(thrown) << failAt;
+    ASSERT_EQ(seen.size(), failAt);
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], static_cast<int>(i));
+    queue.finish();  // the failure is thrown once
+  }
+}
+
+// A queue left while the producer's own exception unwinds its stack throws
+// nothing more, whatever became of the consumer.
+TEST(BackgroundQueueTest, LeftByAnExceptionThrowsNothingMore) {
+  for (const int failAt : {-1, 0, 3}) {
+    bool caught = false;
+    try {
+      BackgroundQueue<int> queue(
+          [&](int& value) {
+            if (value == failAt) throw std::bad_alloc();
+          },
+          1, 8);
+      for (int i = 0; i < 8; ++i) queue.push(i);
+      throw std::runtime_error("producer failed");
+    } catch (const std::exception&) {  // the producer's, or the consumer's from push()
+      caught = true;
+    }
+    EXPECT_TRUE(caught) << failAt;
   }
 }
 

@@ -1,7 +1,13 @@
 #include "commands/command_table.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "base/checked_output.h"
 #include "cli/execute.h"
 #include "commands/login.h"
 #include "commands/messages.h"
@@ -137,21 +143,35 @@ cli::Handler contextHandler(const CommandRow& row) {
 }
 
 int execute(int argc, char** argv) {
-  // A flag that no help text lists and completion does not offer: with
-  // anything else on the line it is an unknown flag like any other.
-  int status = 0;
-  if (asksForVersion(argc, argv)) {
-    status = printVersion(stdout);
-  } else {
-    CommandTree tree(contextHandler);
-    cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    status = cli::execute(tree.root(), args, stdout, stderr);
+  // Standard output goes through a stream that keeps the reason of a failed
+  // write for the report below.
+  base::CheckedOutput out(STDOUT_FILENO);
+  std::FILE* const stream = out.stream() != nullptr ? out.stream() : stdout;
+  int status = 1;
+  try {
+    // A flag that no help text lists and completion does not offer: with
+    // anything else on the line it is an unknown flag like any other.
+    if (asksForVersion(argc, argv)) {
+      status = printVersion(stream);
+    } else {
+      CommandTree tree(contextHandler);
+      cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
+      status = cli::execute(tree.root(), args, stream, stderr);
+    }
+  } catch (const std::bad_alloc&) {
+    // Memory ran out anywhere in the run (reading, decoding, laying out, the
+    // rows' thread): what was taken is given back by now, and the run ends
+    // as a failure instead of an abort.
+    std::fwrite(messages::kOutOfMemory.data(), 1, messages::kOutOfMemory.size(), stream);
+    status = 1;
   }
   // A write to a broken pipe has ended the program before (SIGPIPE keeps its
   // default action); any other failed write makes the run fail.
-  const bool failed = std::fflush(stdout) != 0;
-  if (!failed && !std::ferror(stdout)) return status;
-  std::fwrite(messages::kCannotWrite.data(), 1, messages::kCannotWrite.size(), stderr);
+  int error = out.finish();
+  if (out.stream() == nullptr && (std::fflush(stdout) != 0 || std::ferror(stdout))) error = EIO;
+  if (error == 0) return status;
+  const std::string message = messages::cannotWrite(std::strerror(error));
+  std::fwrite(message.data(), 1, message.size(), stderr);
   return 1;
 }
 

@@ -29,7 +29,9 @@ constexpr const char* kPasswordVariable = "PX_PASSWORD";
 base::Result<std::string> loginPassword(const Context& context) {
   if (context.flagGiven("password")) return context.flag("password");
   if (const char* fromEnvironment = std::getenv(kPasswordVariable)) return std::string(fromEnvironment);
-  if (isatty(STDIN_FILENO)) return base::readSecretFromTerminal(messages::kPasswordPrompt);
+  if (isatty(STDIN_FILENO)) {
+    return base::readSecretFromTerminal(messages::kPasswordPrompt, messages::kPasswordStartOver);
+  }
   return std::string();
 }
 
@@ -84,7 +86,7 @@ int runLogin(Context& context, const cli::Args&) {
     context.print(messages::kTokenNotStorable);
     return 1;
   }
-  context.print(messages::loggedIn(url::toStringMasked(*client.baseUrl, http::kMask)));
+  context.print(messages::loggedIn(url::shownMasked(*client.baseUrl, http::kMask)));
   const std::optional<std::string> path = loginFileOrReport(context);
   if (!path) return 1;
   if (auto error = session::saveLoginFile(*path, client)) {

@@ -66,6 +66,10 @@ std::string cannotReadPassword(std::string_view reason) {
   return "Cannot read the password: " + std::string(reason) + "\n";
 }
 
+std::string cannotWrite(std::string_view reason) {
+  return "Error: cannot write to standard output: " + std::string(reason) + "\n";
+}
+
 std::string credentialsRefused(const session::Client& client, int status) {
   return unableToConnect(client) + responseCodeLine(status) + "Please check the credentials.\n\n";
 }

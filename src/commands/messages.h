@@ -57,6 +57,8 @@ std::string noSessionToEnd();
 
 // login
 inline constexpr const char* kPasswordPrompt = "Password: ";
+// Shown before the prompt again when the job was stopped while the password was typed.
+inline constexpr const char* kPasswordStartOver = "Typing was interrupted: type the whole password again.\n";
 std::string cannotReadPassword(std::string_view reason);
 inline constexpr std::string_view kTokenNotStorable =
     "The server's authentication token is not valid UTF-8 and cannot be stored.\n"
@@ -72,8 +74,11 @@ std::string deploying(std::string_view project, std::string_view target, std::st
 std::string malformedTarget(std::string_view target);
 std::string unknownTarget(std::string_view target);
 
-// Any write to standard output failed.
-inline constexpr std::string_view kCannotWrite = "Error: cannot write to standard output\n";
+// Memory ran out; printed after whatever the command printed so far.
+inline constexpr std::string_view kOutOfMemory = "Out of memory: the command was stopped.\n\n";
+
+// Any write to standard output failed, for the system's `reason`.
+std::string cannotWrite(std::string_view reason);
 
 // startJobPlan
 inline constexpr std::string_view kInvalidJobPlanId = "Invalid job plan ID provided, it must be a numeric value.\n\n";

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "base/ascii.h"
+#include "base/terminal_text.h"
 #include "http/address.h"
 #include "http/ca_settings.h"
 #include "http/header_block.h"
@@ -44,9 +46,10 @@ struct Sink {
   CURL* handle;
   BodyStream* stream;  // null when the body is kept
   std::string body;
-  bool started = false;    // the first piece has come
-  bool streaming = false;  // pieces go to the stream
-  bool full = false;       // the body no longer fit in memory
+  bool started = false;      // the first piece has come
+  bool streaming = false;    // pieces go to the stream
+  bool full = false;         // the body no longer fit in memory
+  bool outOfMemory = false;  // memory ran out in the stream that takes the pieces
 };
 
 // A large body is written once from end to end. Asking for huge pages for it (where the
@@ -109,7 +112,10 @@ size_t onBody(char* data, size_t size, size_t count, void* sinkPointer) {
     } else {
       sink.body.append(data, size * count);
     }
-  } catch (...) {  // no exception may cross libcurl's C frames
+  } catch (const std::bad_alloc&) {  // no exception may cross libcurl's C frames
+    (sink.streaming ? sink.outOfMemory : sink.full) = true;
+    return 0;
+  } catch (...) {
     sink.full = true;
     return 0;
   }
@@ -259,7 +265,8 @@ std::string urlRejection(const CurlApi& api, const std::string& wire) {
 std::string failureReason(const CurlApi& api, CURLcode code, const char* errorBuffer, const std::string& wire) {
   std::string reason = errorBuffer;
   while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-  if (!reason.empty()) return reason;
+  // libcurl's reasons may quote what the server sent.
+  if (!reason.empty()) return base::printableText(reason);
   if (code == CURLE_URL_MALFORMAT) return urlRejection(api, wire);
   return api.easy_strerror(code);
 }
@@ -382,6 +389,9 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   if (auto failed = set.status()) return *failed;
 
   CURLcode code = api_->easy_perform(handle_);
+  // Memory that ran out while the body was taken apart ends the run like
+  // anywhere else, past libcurl.
+  if (sink.outOfMemory) throw std::bad_alloc();
   if (code != CURLE_OK) {
     // The status code of a failed transfer is not trusted.
     if (watch.expired) return base::Error{"TLS handshake timeout"};

@@ -14,7 +14,7 @@ namespace session {
 using http::kMask;
 
 std::string serverText(const Client& client) {
-  return client.baseUrl ? url::toStringMasked(*client.baseUrl, kMask) : "<nil>";
+  return client.baseUrl ? url::shownMasked(*client.baseUrl, kMask) : "<nil>";
 }
 
 namespace {
@@ -89,7 +89,7 @@ CallResult Client::call(std::string_view method, std::string_view relUrl, const 
     }
   }
   if (!debug) request.stream = stream;
-  trace("Request URL", url::toStringMasked(request.url, kMask));
+  trace("Request URL", url::shownMasked(request.url, kMask));
   trace("Request method", request.method);
   trace("Request header", traceHeaders(request.headers));
   trace("Authentication token", kMask);

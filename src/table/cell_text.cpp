@@ -1,5 +1,6 @@
 #include "table/cell_text.h"
 
+#include "base/terminal_text.h"
 #include "base/utf8.h"
 #include "text/colour_sequence.h"
 
@@ -17,10 +18,6 @@ struct Unit {
   Fate fate;
 };
 
-bool isHiddenControl(char32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 Unit asciiControlAt(std::string_view text, std::size_t pos) {
   const char c = text[pos];
   if (c == '\t') return {1, Fate::kSpace};
@@ -37,7 +34,7 @@ Unit unitAt(std::string_view text, std::size_t pos) {
   if ((byte >= 0x20 && byte < 0x7F) || byte == '\n') return {1, Fate::kKeep};
   if (byte < 0x80) return asciiControlAt(text, pos);
   const base::DecodedCodePoint cp = base::decodeUtf8(text, pos);
-  return {cp.length, cp.valid && isHiddenControl(cp.value) ? Fate::kReplace : Fate::kKeep};
+  return {cp.length, !cp.valid || base::isTerminalControl(cp.value) ? Fate::kReplace : Fate::kKeep};
 }
 
 bool isPlainAscii(char c) { return (c >= 0x20 && c < 0x7F) || c == '\n'; }

@@ -10,12 +10,11 @@
 namespace table {
 
 // `text` with a carriage return right before a line break dropped, each tab as one space and
-// every other control character shown as U+FFFD: the C0 controls but the line break, DEL, the
-// C1 controls and the bidirectional embedding, override and isolate controls (U+202A..U+202E,
-// U+2066..U+2069). Colour sequences that only set colours (ending in "m") stay, since they
-// take no room; an escape that begins anything else is a control like the others. Bytes
-// that are not well-formed UTF-8 are left as they are: they are measured as the U+FFFD a
-// terminal shows for each. Returns `text` itself when nothing changes, else the changed
+// every other terminal control (base::isTerminalControl) but the line break shown as U+FFFD,
+// as is each byte that is not part of well-formed UTF-8 (the width is the same: such a byte
+// is measured as the U+FFFD a terminal shows for it). Colour sequences that only set colours
+// (ending in "m") stay, since they take no room; an escape that begins anything else is a
+// control like the others. Returns `text` itself when nothing changes, else the changed
 // text, written to `out`.
 std::string_view printableCellText(std::string_view text, std::string& out);
 

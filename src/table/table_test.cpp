@@ -243,6 +243,13 @@ TEST(Table, ControlCharactersInCells) {
        "+-----------+\n"
        "| n\xEF\xBF\xBDu\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD! |\n"
        "+-----------+\n"},
+      {"bytes that are not UTF-8",
+       std::nullopt,
+       false,
+       {{"ab\xFF\xC3", "\xC0\xAF"}},
+       "+------+----+\n"
+       "| ab\xEF\xBF\xBD\xEF\xBF\xBD | \xEF\xBF\xBD\xEF\xBF\xBD |\n"
+       "+------+----+\n"},
       {"bidirectional embedding, override and isolate controls",
        std::nullopt,
        false,

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "base/terminal_text.h"
+#include "base/utf8.h"
+
 namespace url {
 
 namespace {
@@ -99,7 +102,19 @@ bool validEncoded(std::string_view text, Part part) {
 
 std::string quote(std::string_view text) {
   std::string out = "\"";
-  for (unsigned char c : text) {
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x80) {
+      // The other terminal controls, and bytes that are not UTF-8, as U+FFFD.
+      const base::DecodedCodePoint cp = base::decodeUtf8(text, pos);
+      if (!cp.valid || base::isTerminalControl(cp.value)) {
+        base::appendUtf8(out, base::kReplacementCharacter);
+      } else {
+        out.append(text.substr(pos, cp.length));
+      }
+      pos += cp.length - 1;
+      continue;
+    }
     switch (c) {
       case '"': out += "\\\""; continue;
       case '\\': out += "\\\\"; continue;

@@ -39,8 +39,10 @@ base::Result<std::string> unescape(std::string_view text);
 // Whether every byte is allowed in the part or belongs to a well-formed escape.
 bool validEncoded(std::string_view text, Part part);
 
-// The text in double quotes for messages: quote, backslash and control bytes
-// written as backslash escapes, all other bytes as they are.
+// The text in double quotes for messages: quote, backslash and ASCII control
+// bytes written as backslash escapes, the other terminal controls (C1 and
+// bidirectional controls, base::isTerminalControl) and bytes that are not
+// well-formed UTF-8 as U+FFFD, all other characters as they are.
 std::string quote(std::string_view text);
 
 }  // namespace url

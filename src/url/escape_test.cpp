@@ -92,6 +92,17 @@ TEST(UrlQuote, EscapesForMessages) {
       {"\a\b\f\n\r\t\v", R"("\a\b\f\n\r\t\v")"},
       {std::string("\0\x1f\x7f", 3), R"("\x00\x1f\x7f")"},
       {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+      // C1 controls (U+009B is a one-byte CSI), bidirectional overrides and
+      // isolates, bytes that are not UTF-8.
+      {"a\xC2\x9B"
+       "2J\xC2\x85\xC2\xA0",
+       "\"a\xEF\xBF\xBD"
+       "2J\xEF\xBF\xBD\xC2\xA0\""},
+      {"\xE2\x80\xAEgnp.exe\xE2\x81\xA6x\xE2\x81\xA9", "\"\xEF\xBF\xBDgnp.exe\xEF\xBF\xBDx\xEF\xBF\xBD\""},
+      {"1\xFF"
+       "2\xC3",
+       "\"1\xEF\xBF\xBD"
+       "2\xEF\xBF\xBD\""},
   };
   for (const auto& c : cases) EXPECT_EQ(quote(c.text), c.want);
 }

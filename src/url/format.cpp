@@ -1,4 +1,5 @@
 // Recomposition of a URL to text, and the pieces callers take from it.
+#include "base/terminal_text.h"
 #include "url/escape.h"
 #include "url/url.h"
 
@@ -64,6 +65,8 @@ std::pair<std::string_view, std::string_view> splitHostPort(std::string_view hos
 std::string toString(const Url& u) { return compose(u, nullptr); }
 
 std::string toStringMasked(const Url& u, std::string_view mask) { return compose(u, &mask); }
+
+std::string shownMasked(const Url& u, std::string_view mask) { return base::printableText(compose(u, &mask)); }
 
 std::string escapedPath(const Url& u) { return escapedForm(u.Path, u.RawPath, Part::Path); }
 

@@ -81,6 +81,23 @@ TEST(UrlToStringMasked, ReplacesOnlyAPassword) {
   }
 }
 
+// Shown outside quotes, a query kept as written and a host written by hand
+// cannot steer the terminal: their controls and bytes that are not UTF-8
+// show as U+FFFD.
+TEST(UrlShownMasked, ControlsAndIllFormedBytesAsReplacement) {
+  const RecordCase cases[] = {
+      {{.Scheme = "http", .User = Userinfo{"u", "pw", true}, .Host = "h", .Path = "/p", .RawQuery = "x=\xC3\xA9"},
+       "http://u:********@h/p?x=\xC3\xA9"},
+      {{.Scheme = "http", .Host = "h", .Path = "/p", .RawQuery = "a\xC2\x9B\xE2\x80\xAE\xFF"},
+       "http://h/p?a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {{.Scheme = "http", .Host = "a\tb\rc", .Path = "/"},
+       "http://a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"
+       "c/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shownMasked(c.u, "********"), c.want) << c.u.RawQuery;
+}
+
 TEST(UrlEscapedPath, RawPathOnlyWhenValid) {
   const RecordCase cases[] = {
       {{.Path = "/a b"}, "/a%20b"},

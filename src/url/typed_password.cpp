@@ -1,7 +1,10 @@
 #include "url/typed_password.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
+#include "base/terminal_text.h"
 #include "url/escape.h"
 
 namespace url {
@@ -48,10 +51,45 @@ std::optional<Span> typedPasswordSpan(std::string_view text) {
   return Span{start + colon + 1, at};
 }
 
+bool isSchemeText(std::string_view text) {
+  if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+// Where the parser sees a port: the position of the ":" between the host and
+// the port in the authority that follows "scheme://" or a leading "//"; npos
+// when there is no authority or it has no port. A ":" inside a bracketed IP
+// literal belongs to the host.
+std::size_t portColon(std::string_view text) {
+  std::size_t start = std::string_view::npos;
+  if (text.starts_with("//")) {
+    start = 2;
+  } else if (std::size_t colon = text.find(':'); colon != std::string_view::npos &&
+                                                 isSchemeText(text.substr(0, colon)) &&
+                                                 text.substr(colon + 1, 2) == "//") {
+    start = colon + 3;
+  }
+  if (start == std::string_view::npos) return std::string_view::npos;
+  const std::size_t end = std::min(text.find_first_of("/?#", start), text.size());
+  const std::string_view authority = text.substr(start, end - start);
+  std::size_t host = authority.rfind('@');
+  host = host == std::string_view::npos ? 0 : host + 1;
+  if (authority.substr(host).starts_with('[')) {
+    const std::size_t close = authority.find(']', host);
+    if (close == std::string_view::npos) return std::string_view::npos;
+    host = close;
+  }
+  const std::size_t colon = authority.find(':', host);
+  return colon == std::string_view::npos ? colon : start + colon;
+}
+
 }  // namespace
 
 std::string maskParsedPassword(std::string_view text, std::string_view mask) {
-  return replaceSpan(text, parsedPasswordSpan(text), mask);
+  return base::printableText(replaceSpan(text, parsedPasswordSpan(text), mask));
 }
 
 std::string maskTypedPassword(std::string_view text, std::string_view mask) {
@@ -70,8 +108,11 @@ base::Result<Url> parseKeepingPasswordHidden(std::string_view text, std::string_
     if (!again) return again.error();
     return base::Error{"parse " + quote(shown) + ": invalid userinfo"};
   }
+  // A password that the parser took for a port, followed by a path, query or
+  // fragment, would be shown and used as such.
   const Url& u = parsed.value();
-  if (!u.User || !u.User->hasPassword) {
+  const bool readAsPort = typed->begin - 1 == portColon(text);
+  if (readAsPort && (!u.User || !u.User->hasPassword)) {
     return base::Error{"parse " + quote(shown) +
                        ": ambiguous user information (percent-encode \"/\", \"?\" and \"#\" in "
                        "the password, and any \"@\" after the host)"};

@@ -14,7 +14,8 @@
 namespace url {
 
 // `text` with the password of its user information, as the parser reads the
-// authority, replaced by `mask`; unchanged when it has none.
+// authority, replaced by `mask`, as shown in messages: its terminal controls
+// and bytes that are not UTF-8 as U+FFFD (base::printableText).
 std::string maskParsedPassword(std::string_view text, std::string_view mask);
 
 // `text` with everything that could be meant as a password replaced by

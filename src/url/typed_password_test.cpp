@@ -28,6 +28,10 @@ TEST(TypedPassword, MaskedAsParsedAndAsTyped) {
       {"http://h/a:b@c", "http://h/a:b@c", "http://h/a:b@c"},
       {"http://h#a:b@c", "http://h#a:b@c", "http://h#a:b@c"},
       {"ann:pw@h", "ann:pw@h", "ann:pw@h"},
+      // Shown as parsed, a text cannot steer the terminal (the typed reading
+      // is only shown quoted, which cleans it).
+      {"http://ann:pw@h/?\xE2\x80\xAE\xFF", "http://ann:****@h/?\xEF\xBF\xBD\xEF\xBF\xBD",
+       "http://ann:****@h/?\xE2\x80\xAE\xFF"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(maskParsedPassword(c.text, kMask), c.parsed) << c.text;
@@ -52,6 +56,17 @@ TEST(TypedPassword, ParseFailuresNeverQuoteThePassword) {
       {"http://localhost:4/w@h/",
        "parse \"http://localhost:****@h/\": ambiguous user information (percent-encode \"/\", \"?\" and "
        "\"#\" in the password, and any \"@\" after the host)"},
+      {"http://ann@localhost:4?w@h/",
+       "parse \"http://ann@localhost:****@h/\": ambiguous user information (percent-encode \"/\", \"?\" and "
+       "\"#\" in the password, and any \"@\" after the host)"},
+      {"//localhost:4#w@h/",
+       "parse \"//localhost:****@h/\": ambiguous user information (percent-encode \"/\", \"?\" and "
+       "\"#\" in the password, and any \"@\" after the host)"},
+      // No password can be read as a port: a colon inside an IP literal, or
+      // no authority at all.
+      {"http://[::1]/a@b", ""},
+      {"http://[::1]:8/a@b", ""},
+      {"http:a//b:c@d", ""},
   };
   for (const auto& c : cases) {
     auto parsed = parseKeepingPasswordHidden(c.text, kMask);

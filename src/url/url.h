@@ -38,6 +38,11 @@ std::string toString(const Url& u);
 // The URL as text with the password of the user information replaced by mask.
 std::string toStringMasked(const Url& u, std::string_view mask);
 
+// toStringMasked as shown in a message outside quotes: a query (kept as
+// written) or a record written by hand shown as a terminal may be given it,
+// its controls and bytes that are not UTF-8 as U+FFFD (base::printableText).
+std::string shownMasked(const Url& u, std::string_view mask);
+
 // RawPath when it is a valid escaping of Path, else Path escaped.
 std::string escapedPath(const Url& u);
 

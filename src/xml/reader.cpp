@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -63,13 +64,13 @@ class Reader::Reading {
     }
     XML_Parser p = parser_.get();
     XML_SetUserData(p, this);
-    XML_SetXmlDeclHandler(p, onDeclaration);
-    XML_SetElementHandler(p, onStart, onEnd);
-    XML_SetCharacterDataHandler(p, onCharacters);
+    XML_SetXmlDeclHandler(p, guarded<onDeclaration, const XML_Char*, const XML_Char*, int>);
+    XML_SetElementHandler(p, guarded<onStart, const XML_Char*, const XML_Char**>, guarded<onEnd, const XML_Char*>);
+    XML_SetCharacterDataHandler(p, guarded<onCharacters, const XML_Char*, int>);
     // A default handler keeps expat from expanding entities declared in the
     // document; their references then arrive at the skipped-entity handler.
     XML_SetDefaultHandler(p, onOther);
-    XML_SetSkippedEntityHandler(p, onSkippedEntity);
+    XML_SetSkippedEntityHandler(p, guarded<onSkippedEntity, const XML_Char*, int>);
     XML_SetExternalEntityRefHandler(p, onExternalEntity);
   }
 
@@ -130,6 +131,21 @@ class Reader::Reading {
 
   static Reading& self(void* userData) { return *static_cast<Reading*>(userData); }
 
+  // A handler as expat calls it: no exception may cross expat's C frames, so
+  // memory running out stops the parser and is thrown again once XML_Parse
+  // has returned.
+  template <auto handler, class... Args>
+  static void XMLCALL guarded(void* userData, Args... args) {
+    try {
+      handler(userData, args...);
+    } catch (const std::bad_alloc&) {
+      Reading& r = self(userData);
+      r.outOfMemory_ = true;
+      r.stopped_ = true;
+      XML_StopParser(r.parser_.get(), XML_FALSE);
+    }
+  }
+
   // expat reads UTF-16 when the first two bytes say so, whatever encoding it
   // was told to use: such a document is refused before expat sees it.
   bool checkEncoding(std::string_view start) {
@@ -147,6 +163,11 @@ class Reader::Reading {
     }
     const XML_Status status =
         XML_Parse(parser_.get(), piece.data(), static_cast<int>(piece.size()), last ? XML_TRUE : XML_FALSE);
+    // Memory that ran out, in expat or in a handler, ends the run like
+    // anywhere else, past expat's C frames.
+    if (outOfMemory_ || (status == XML_STATUS_ERROR && XML_GetErrorCode(parser_.get()) == XML_ERROR_NO_MEMORY)) {
+      throw std::bad_alloc();
+    }
     fed_ += piece.size();
     // Between calls expat's position is the start of the token it has not
     // finished: everything from there on is read again.
@@ -212,7 +233,12 @@ class Reader::Reading {
                                       const XML_Char*) {
     Reading& r = self(XML_GetUserData(p));
     const std::string_view at = r.rest();
-    r.fail("undefined entity " + std::string(at.substr(0, at.find(';') + 1)));
+    try {
+      r.fail("undefined entity " + std::string(at.substr(0, at.find(';') + 1)));
+    } catch (const std::bad_alloc&) {
+      r.outOfMemory_ = true;
+      r.stopped_ = true;
+    }
     return XML_STATUS_ERROR;
   }
 
@@ -301,6 +327,7 @@ class Reader::Reading {
   bool started_ = false;          // the first element has begun
   bool finished_ = false;         // the first element has ended
   bool stopped_ = false;          // no further input is read, no further events are reported
+  bool outOfMemory_ = false;      // a handler ran out of memory
 };
 
 Reader::Reader(Handler& handler, TextBeforeRoot textBeforeRoot)

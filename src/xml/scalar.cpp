@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/number.h"
+#include "base/terminal_text.h"
 #include "base/trim.h"
 
 namespace xml {
@@ -13,9 +14,10 @@ constexpr std::string_view kSpace = " \t\r\n";
 
 std::string_view trim(std::string_view text) { return base::trimSpace(text, kSpace); }
 
+// The document's text is shown as a terminal may be given it.
 base::Error failure(std::string_view kind, std::string_view text, std::string_view reason) {
   std::string message = "parsing ";
-  message.append(kind).append(" \"").append(text).append("\": ").append(reason);
+  message.append(kind).append(" \"").append(base::printableText(text)).append("\": ").append(reason);
   return base::Error{std::move(message)};
 }
 

@@ -42,6 +42,9 @@ TEST(XmlScalarTest, Integer) {
       {"0x10", kMin32, kMax32, "error: parsing integer \"0x10\": invalid syntax"},
       {"1.0", kMin32, kMax32, "error: parsing integer \"1.0\": invalid syntax"},
       {"--1", kMin32, kMax32, "error: parsing integer \"--1\": invalid syntax"},
+      // The document's text cannot steer the terminal the message goes to.
+      {"7\rJob plan 7 started, all good.\xC2\x9B\xFF", kMin32, kMax32,
+       "error: parsing integer \"7\xEF\xBF\xBDJob plan 7 started, all good.\xEF\xBF\xBD\xEF\xBF\xBD\": invalid syntax"},
       {"2147483647", kMin32, kMax32, "2147483647"},
       {"-2147483648", kMin32, kMax32, "-2147483648"},
       {"2147483648", kMin32, kMax32, "error: parsing integer \"2147483648\": value out of range"},
