@@ -5,6 +5,7 @@
 #include "cli/execute.h"
 #include "commands/login.h"
 #include "commands/messages.h"
+#include "commands/table_presenter.h"
 
 namespace commands {
 
@@ -33,7 +34,8 @@ constexpr FlagRow kLoginFlags[] = {
 };
 
 // The package and the dictionary items have no list on the server.
-constexpr CandidatesOf kDeployArguments[] = {projectCandidates, noCandidates, targetCandidates, noCandidates};
+constexpr CandidatesOf kDeployArguments[] = {projectCandidates, nothingOnceProjectAnswers, targetCandidates,
+                                             nothingOnceProjectAnswers};
 constexpr CandidatesOf kProjectArgument[] = {projectCandidates};
 constexpr CandidatesOf kServerArgument[] = {serverCandidates};
 constexpr CandidatesOf kJobPlanArgument[] = {jobPlanCandidates};
@@ -48,6 +50,7 @@ constexpr CommandRow kCommands[] = {
      "version\nis used by default.",
      {},
      runDeploy,
+     Needs::kSession,
      kDeployArguments,
      true},
     {"listInstallations SERVER_NAME",
@@ -55,27 +58,32 @@ constexpr CommandRow kCommands[] = {
      "Lists the available installations for a server in Plexaro.",
      {},
      runListInstallations,
+     Needs::kSession,
      kServerArgument},
     {"listJobPlans",
      "Lists the available job plans in Plexaro.",
      "Lists the available job plans in Plexaro.",
      {},
-     runListJobPlans},
+     runListJobPlans,
+     Needs::kSession},
     {"listProjects",
      "Lists the available projects in Plexaro.",
      "Lists the available projects in Plexaro.",
      {},
-     runListProjects},
+     runListProjects,
+     Needs::kSession},
     {"listServers",
      "Lists the available servers in Plexaro.",
      "Lists the available servers in Plexaro.",
      {},
-     runListServers},
+     runListServers,
+     Needs::kSession},
     {"listTargets PROJECT_NAME",
      "Lists the available targets for a project in Plexaro.",
      "Lists the available targets for a project in Plexaro.",
      {},
      runListTargets,
+     Needs::kSession,
      kProjectArgument},
     {"login", "Creates a session with a Plexaro server.",
      "This command creates a session with a Plexaro server.\n\nIt performs a login to a Plexaro server and keeps "
@@ -93,12 +101,14 @@ constexpr CommandRow kCommands[] = {
      "'listJobPlans' command.",
      {},
      runStartJobPlan,
+     Needs::kSession,
      kJobPlanArgument},
     {"status",
      "Checks if a login session is established.",
      "Checks if a login session is established to\na Plexaro server and shows the server URL.",
      {},
-     runStatus},
+     runStatus,
+     Needs::kSession},
 };
 
 bool debugRequested(cli::Command& command) {
@@ -110,7 +120,7 @@ bool debugRequested(cli::Command& command) {
 
 std::span<const CommandRow> commandTable() { return kCommands; }
 
-CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& handlerOf)
+CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& handlerOf, http::Environment env)
     : root_(std::string(kRootUse), std::string(kRootSummary), std::string(kRootDescription)) {
   root_.persistentFlags().addBool(nullptr, "debug", "d", false, "Shows debugging information.");
   for (const CommandRow& row : commandTable()) {
@@ -121,22 +131,28 @@ CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& h
                                std::string(flag.usage));
     }
     if (!row.arguments.empty()) {
-      child->setCompletion(cli::argumentCompletion(
-          std::vector<cli::CandidateSource>(row.arguments.begin(), row.arguments.end()), row.lastArgumentRepeats));
+      std::vector<cli::CandidateSource> sources;
+      for (const CandidatesOf source : row.arguments) {
+        sources.push_back([source, env](const cli::Args& before) { return source(env, before); });
+      }
+      child->setCompletion(cli::argumentCompletion(std::move(sources), row.lastArgumentRepeats));
     }
     root_.addCommand(*child);
   }
 }
 
-cli::Handler contextHandler(const CommandRow& row) {
-  return [handler = row.handler](cli::Command& command, const cli::Args& args, const cli::Streams& streams) {
-    Context context(command, streams.out, streams.err, debugRequested(command));
-    return handler(context, args);
+cli::Handler contextHandler(const CommandRow& row, http::Environment env) {
+  return [row, env](cli::Command& command, const cli::Args& args, const cli::Streams& streams) {
+    TablePresenter presenter(streams.out, streams.err, text::widthModeFromEnvironment(kWidthOverrideVariable));
+    Context context(command, env, presenter, debugRequested(command));
+    if (row.needs == Needs::kSession) context.session = session::loadSession(env);
+    return row.handler(context, args);
   };
 }
 
 int execute(int argc, char** argv) {
-  CommandTree tree(contextHandler);
+  const http::Environment env = http::processEnvironment();
+  CommandTree tree([&env](const CommandRow& row) { return contextHandler(row, env); }, env);
   cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int status = cli::execute(tree.root(), args, stdout, stderr);
   // A write to a broken pipe has ended the program before (SIGPIPE keeps its

@@ -5,8 +5,8 @@
 
 namespace commands::messages {
 
-std::string unableToConnect(const session::Client& client) {
-  return "Unable to connect to server '" + session::serverText(client) + "'.\n";
+std::string unableToConnect(std::string_view server) {
+  return "Unable to connect to server '" + std::string(server) + "'.\n";
 }
 
 std::string responseCodeLine(int status) {
@@ -14,17 +14,13 @@ std::string responseCodeLine(int status) {
          "\n";
 }
 
-std::string unacceptedStatus(const session::Client& client, int status) {
-  return unableToConnect(client) + responseCodeLine(status) + std::string(kNewLoginNeeded) + "\n";
+std::string unacceptedStatus(std::string_view server, int status) {
+  return unableToConnect(server) + responseCodeLine(status) + std::string(kNewLoginNeeded) + "\n";
 }
 
 std::string invalidName(std::string_view kind, std::string_view name) {
   const std::string k(kind);
   return "Invalid " + k + " name '" + std::string(name) + "'\nThe " + k + " name cannot be '.' or '..'.\n\n";
-}
-
-std::string_view loadFailure(session::LoadFailure failure) {
-  return failure == session::LoadFailure::kMissing ? kNoSession : kInvalidSession;
 }
 
 std::string loggedIn(std::string_view server) {
@@ -45,8 +41,8 @@ std::string cannotReadPassword(std::string_view reason) {
   return "Cannot read the password: " + std::string(reason) + "\n";
 }
 
-std::string credentialsRefused(const session::Client& client, int status) {
-  return unableToConnect(client) + responseCodeLine(status) + "Please check the credentials.\n\n";
+std::string credentialsRefused(std::string_view server, int status) {
+  return unableToConnect(server) + responseCodeLine(status) + "Please check the credentials.\n\n";
 }
 
 std::string deploying(std::string_view project, std::string_view target, std::string_view package) {
@@ -66,6 +62,53 @@ std::string unknownTarget(std::string_view target) {
 
 std::string noInstallations(std::string_view server) {
   return "No installations available to show for server '" + std::string(server) + "'";
+}
+
+std::string failureText(const Failure& failure) {
+  const auto line = [](std::string_view text) { return std::string(text) + "\n"; };
+  switch (failure.kind) {
+    case FailureKind::kUsage: return failure.text;
+    case FailureKind::kNoHome:
+    case FailureKind::kUndecodable:
+    case FailureKind::kBadUrl:
+    case FailureKind::kFileError: return line(failure.text);
+    case FailureKind::kNoSession: return line(kNoSession);
+    case FailureKind::kInvalidSession: return line(kInvalidSession);
+    case FailureKind::kNoUrl: return unableToConnect(failure.server) + std::string(kNoUrl) + "\n\n";
+    case FailureKind::kNoToken: return unableToConnect(failure.server) + std::string(kNoToken) + "\n\n";
+    case FailureKind::kTransport: return unableToConnect(failure.server) + failure.text + "\n\n";
+    case FailureKind::kUnacceptedStatus: return unacceptedStatus(failure.server, failure.status);
+    case FailureKind::kInvalidName: return invalidName(failure.what, failure.name);
+    case FailureKind::kMalformedTarget: return malformedTarget(failure.name);
+    case FailureKind::kInvalidJobPlanId: return std::string(kInvalidJobPlanId);
+    case FailureKind::kCannotReadPassword: return cannotReadPassword(failure.text);
+    case FailureKind::kCredentialsRefused: return credentialsRefused(failure.server, failure.status);
+    case FailureKind::kTokenNotStorable: return std::string(kTokenNotStorable);
+  }
+  return {};
+}
+
+std::string noticeText(const Notice& notice) {
+  switch (notice.kind) {
+    case NoticeKind::kTryingToLogIn: return tryingToLogIn(notice.text);
+    case NoticeKind::kLoggedIn: return loggedIn(notice.text);
+    case NoticeKind::kLoggedOut: return loggedOut();
+    case NoticeKind::kNoSessionToEnd: return noSessionToEnd();
+  }
+  return {};
+}
+
+std::string sessionStateText(const SessionState& state) {
+  const std::string server = state.url.value_or("<nil>");
+  switch (state.state) {
+    case SessionState::State::kNone: return std::string(kNoSession) + "\n";
+    case SessionState::State::kInvalid: return std::string(kInvalidSession) + "\n";
+    case SessionState::State::kIncomplete:
+    case SessionState::State::kUnreachable: return unableToConnect(server) + std::string(kNewLoginNeeded) + "\n";
+    case SessionState::State::kRefused: return unacceptedStatus(server, state.code);
+    case SessionState::State::kAccepted: return loggedIn(server);
+  }
+  return {};
 }
 
 }  // namespace commands::messages

@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/client.h"
-#include "session/login_file.h"
+#include "commands/outcome.h"
 
 namespace commands::messages {
 
@@ -16,7 +15,6 @@ inline constexpr std::string_view kNoSession =
     "No login session found!\nPlease, perform a login before requesting any action.\n";
 inline constexpr std::string_view kInvalidSession =
     "Invalid login session found!\nPlease, perform a new login before requesting any action.\n";
-std::string_view loadFailure(session::LoadFailure failure);
 // The login file holds no server URL, or no token.
 inline constexpr std::string_view kNoUrl =
     "No URL found in login session.\nPlease, perform a new login before requesting any action.\n";
@@ -24,14 +22,15 @@ inline constexpr std::string_view kNoToken =
     "No authentication token found in login session.\nPlease, perform a new login before "
     "requesting any action.\n";
 
-// "Unable to connect to server '<server>'.\n", the password masked.
-std::string unableToConnect(const session::Client& client);
+// "Unable to connect to server '<server>'.\n"; `server` has its password
+// masked already.
+std::string unableToConnect(std::string_view server);
 
 // "Server returned response code <code>: <reason phrase>\n"
 std::string responseCodeLine(int status);
 // The server answered with a status code the command does not accept: the
 // server, the code with its reason phrase, and the advice to log in again.
-std::string unacceptedStatus(const session::Client& client, int status);
+std::string unacceptedStatus(std::string_view server, int status);
 // A name that cannot stand in a request path; `kind` is "project" or "server".
 std::string invalidName(std::string_view kind, std::string_view name);
 
@@ -47,7 +46,7 @@ inline constexpr std::string_view kTokenNotStorable =
     "The server's authentication token is not valid UTF-8 and cannot be stored.\n"
     "No login session was saved.\n\n";
 std::string tryingToLogIn(std::string_view typedUrl);
-std::string credentialsRefused(const session::Client& client, int status);
+std::string credentialsRefused(std::string_view server, int status);
 
 // deploy
 std::string deploying(std::string_view project, std::string_view target, std::string_view package);
@@ -59,6 +58,11 @@ inline constexpr std::string_view kCannotWrite = "Error: cannot write to standar
 
 // startJobPlan
 inline constexpr std::string_view kInvalidJobPlanId = "Invalid job plan ID provided, it must be a numeric value.\n\n";
+
+// The whole text of a failure, of a notice and of the session's state.
+std::string failureText(const Failure& failure);
+std::string noticeText(const Notice& notice);
+std::string sessionStateText(const SessionState& state);
 
 // The one-cell tables of empty listings.
 inline constexpr std::string_view kNoServers = "No servers available to show";

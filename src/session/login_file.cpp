@@ -9,8 +9,8 @@
 
 namespace session {
 
-base::Result<std::string> loginFilePath() {
-  auto home = lookUpHome();
+base::Result<std::string> loginFilePath(const http::Environment& env) {
+  auto home = lookUpHome(env);
   if (!home) return home.error();
   return base::cleanPath(home.value() + "/.plexaro");
 }
@@ -23,16 +23,16 @@ constexpr std::size_t kMaxLoginFileSize = std::size_t{1} << 20;
 
 }  // namespace
 
-std::optional<LoadFailure> loadLoginFile(const std::string& path, Client& client) {
+std::optional<LoadFailure> loadLoginFile(const std::string& path, StoredSession& session) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return LoadFailure::kMissing;
   const std::optional<std::string> content = base::readRegularFile(path, kMaxLoginFileSize);
-  if (!content || decodeClientJson(*content, client)) return LoadFailure::kInvalid;
+  if (!content || decodeClientJson(*content, session)) return LoadFailure::kInvalid;
   return std::nullopt;
 }
 
-base::Status saveLoginFile(const std::string& path, const Client& client) {
-  base::Status saved = base::replaceFileAtomically(path, fileJson(client));
+base::Status saveLoginFile(const std::string& path, const StoredSession& session) {
+  base::Status saved = base::replaceFileAtomically(path, fileJson(session));
   base::removeStaleCopies(base::followLinks(path));
   return saved;
 }

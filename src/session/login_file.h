@@ -5,24 +5,25 @@
 #include <string>
 
 #include "base/result.h"
-#include "session/client.h"
+#include "http/environment.h"
+#include "session/stored_session.h"
 
 namespace session {
 
 // The login file's path: the home directory joined with ".plexaro", or the
 // failure of looking the home directory up.
-base::Result<std::string> loginFilePath();
+base::Result<std::string> loginFilePath(const http::Environment& env);
 
 enum class LoadFailure {
   kMissing,  // there is no file at the path
   kInvalid,  // it cannot be read or holds no client record
 };
 
-// Fills `client` from the login file at `path`.
-std::optional<LoadFailure> loadLoginFile(const std::string& path, Client& client);
-// Writes `client` to the login file at `path` (the password is never
-// written), and removes the copies that runs ended early left beside it.
-base::Status saveLoginFile(const std::string& path, const Client& client);
+// Fills `session` from the login file at `path`.
+std::optional<LoadFailure> loadLoginFile(const std::string& path, StoredSession& session);
+// Writes `session` to the login file at `path`, and removes the copies that
+// runs ended early left beside it.
+base::Status saveLoginFile(const std::string& path, const StoredSession& session);
 // Deletes the login file at `path`: true when it was deleted, false when
 // there was none.
 base::Result<bool> removeLoginFile(const std::string& path);
