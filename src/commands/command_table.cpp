@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "cli/execute.h"
+#include "commands/json_presenter.h"
 #include "commands/login.h"
 #include "commands/messages.h"
 #include "commands/table_presenter.h"
+#include "commands/tsv_presenter.h"
 
 namespace commands {
 
@@ -33,6 +35,10 @@ constexpr FlagRow kLoginFlags[] = {
     {"password", "", "Password used to connect to the Plexaro server."},
 };
 
+constexpr FlagRow kOutputFlags[] = {
+    {kOutputFlag, kOutputFormats[0], "Output format: table, json or tsv.", "o", kOutputFormats},
+};
+
 // The package and the dictionary items have no list on the server.
 constexpr CandidatesOf kDeployArguments[] = {projectCandidates, nothingOnceProjectAnswers, targetCandidates,
                                              nothingOnceProjectAnswers};
@@ -48,42 +54,18 @@ constexpr CommandRow kCommands[] = {
      "Deploys a specified version of a Plexaro project\n(deploymen package) to a specified project "
      "target\n(i.e. SERVER.INSTALLATION.CONFIGURATION).\n\nIf no package name is specified the latest "
      "version\nis used by default.",
-     {},
-     runDeploy,
-     Needs::kSession,
-     kDeployArguments,
-     true},
-    {"listInstallations SERVER_NAME",
-     "Lists the available installations for a server in Plexaro.",
-     "Lists the available installations for a server in Plexaro.",
-     {},
-     runListInstallations,
-     Needs::kSession,
+     kOutputFlags, runDeploy, Needs::kSession, kDeployArguments, true},
+    {"listInstallations SERVER_NAME", "Lists the available installations for a server in Plexaro.",
+     "Lists the available installations for a server in Plexaro.", kOutputFlags, runListInstallations, Needs::kSession,
      kServerArgument},
-    {"listJobPlans",
-     "Lists the available job plans in Plexaro.",
-     "Lists the available job plans in Plexaro.",
-     {},
-     runListJobPlans,
-     Needs::kSession},
-    {"listProjects",
-     "Lists the available projects in Plexaro.",
-     "Lists the available projects in Plexaro.",
-     {},
-     runListProjects,
-     Needs::kSession},
-    {"listServers",
-     "Lists the available servers in Plexaro.",
-     "Lists the available servers in Plexaro.",
-     {},
-     runListServers,
-     Needs::kSession},
-    {"listTargets PROJECT_NAME",
-     "Lists the available targets for a project in Plexaro.",
-     "Lists the available targets for a project in Plexaro.",
-     {},
-     runListTargets,
-     Needs::kSession,
+    {"listJobPlans", "Lists the available job plans in Plexaro.", "Lists the available job plans in Plexaro.",
+     kOutputFlags, runListJobPlans, Needs::kSession},
+    {"listProjects", "Lists the available projects in Plexaro.", "Lists the available projects in Plexaro.",
+     kOutputFlags, runListProjects, Needs::kSession},
+    {"listServers", "Lists the available servers in Plexaro.", "Lists the available servers in Plexaro.", kOutputFlags,
+     runListServers, Needs::kSession},
+    {"listTargets PROJECT_NAME", "Lists the available targets for a project in Plexaro.",
+     "Lists the available targets for a project in Plexaro.", kOutputFlags, runListTargets, Needs::kSession,
      kProjectArgument},
     {"login", "Creates a session with a Plexaro server.",
      "This command creates a session with a Plexaro server.\n\nIt performs a login to a Plexaro server and keeps "
@@ -95,19 +77,12 @@ constexpr CommandRow kCommands[] = {
      "This command finishes the session with the Plexaro server.\n\nIt performs a logout from the Plexaro server.",
      {},
      runLogout},
-    {"startJobPlan JOBPLAN_ID",
-     "Starts a Plexaro job plan.",
+    {"startJobPlan JOBPLAN_ID", "Starts a Plexaro job plan.",
      "Starts a Plexaro job plan.\n\nIn order to provide a job plan ID you previously\nmay need to run the "
      "'listJobPlans' command.",
-     {},
-     runStartJobPlan,
-     Needs::kSession,
-     kJobPlanArgument},
-    {"status",
-     "Checks if a login session is established.",
-     "Checks if a login session is established to\na Plexaro server and shows the server URL.",
-     {},
-     runStatus,
+     kOutputFlags, runStartJobPlan, Needs::kSession, kJobPlanArgument},
+    {"status", "Checks if a login session is established.",
+     "Checks if a login session is established to\na Plexaro server and shows the server URL.", kOutputFlags, runStatus,
      Needs::kSession},
 };
 
@@ -127,8 +102,9 @@ CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& h
     auto& child = children_.emplace_back(std::make_unique<cli::Command>(std::string(row.use), std::string(row.summary),
                                                                         std::string(row.description), handlerOf(row)));
     for (const FlagRow& flag : row.flags) {
-      child->flags().addString(nullptr, std::string(flag.name), "", std::string(flag.defaultValue),
-                               std::string(flag.usage));
+      child->flags().addString(nullptr, std::string(flag.name), std::string(flag.shorthand),
+                               std::string(flag.defaultValue), std::string(flag.usage));
+      child->flags().lookup(flag.name)->setValueChoices({flag.choices.begin(), flag.choices.end()});
     }
     if (!row.arguments.empty()) {
       std::vector<cli::CandidateSource> sources;
@@ -141,10 +117,33 @@ CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& h
   }
 }
 
+namespace {
+
+// The presenter of the output format `format`, or nothing for a name that is
+// none of them.
+std::unique_ptr<Presenter> presenterFor(std::string_view format, const cli::Streams& streams) {
+  if (format == "table") {
+    return std::make_unique<TablePresenter>(streams.out, streams.err,
+                                            text::widthModeFromEnvironment(kWidthOverrideVariable));
+  }
+  if (format == "json") return std::make_unique<JsonPresenter>(streams.out, streams.err);
+  if (format == "tsv") return std::make_unique<TsvPresenter>(streams.out, streams.err);
+  return nullptr;
+}
+
+}  // namespace
+
 cli::Handler contextHandler(const CommandRow& row, http::Environment env) {
   return [row, env](cli::Command& command, const cli::Args& args, const cli::Streams& streams) {
-    TablePresenter presenter(streams.out, streams.err, text::widthModeFromEnvironment(kWidthOverrideVariable));
-    Context context(command, env, presenter, debugRequested(command));
+    const cli::Flag* output = command.flags().lookup(kOutputFlag);
+    const std::string format = output ? output->stringValue() : std::string(kOutputFormats[0]);
+    const std::unique_ptr<Presenter> presenter = presenterFor(format, streams);
+    if (!presenter) {
+      const std::string text = messages::unknownOutputFormat(format);
+      std::fwrite(text.data(), 1, text.size(), streams.err);
+      return 1;
+    }
+    Context context(command, env, *presenter, debugRequested(command));
     if (row.needs == Needs::kSession) context.session = session::loadSession(env);
     return row.handler(context, args);
   };

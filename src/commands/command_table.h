@@ -16,7 +16,13 @@ struct FlagRow {
   std::string_view name;
   std::string_view defaultValue;
   std::string_view usage;
+  std::string_view shorthand = {};
+  std::span<const std::string_view> choices = {};  // the values completion offers
 };
+
+// The output formats, and the flag that chooses one for a run.
+inline constexpr std::string_view kOutputFlag = "output";
+inline constexpr std::string_view kOutputFormats[] = {"table", "json", "tsv"};
 
 using Handler = int (*)(Context& context, const cli::Args& args);
 

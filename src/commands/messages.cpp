@@ -1,5 +1,6 @@
 #include "commands/messages.h"
 
+#include "cli/quote.h"
 #include "commands/notice.h"
 #include "http/reason_phrase.h"
 
@@ -62,6 +63,10 @@ std::string unknownTarget(std::string_view target) {
 
 std::string noInstallations(std::string_view server) {
   return "No installations available to show for server '" + std::string(server) + "'";
+}
+
+std::string unknownOutputFormat(std::string_view format) {
+  return "Error: invalid output format " + cli::quote(format) + ": use table, json or tsv\n";
 }
 
 std::string failureText(const Failure& failure) {

@@ -53,6 +53,9 @@ std::string deploying(std::string_view project, std::string_view target, std::st
 std::string malformedTarget(std::string_view target);
 std::string unknownTarget(std::string_view target);
 
+// An -o/--output value that names no output format.
+std::string unknownOutputFormat(std::string_view format);
+
 // Any write to standard output failed.
 inline constexpr std::string_view kCannotWrite = "Error: cannot write to standard output\n";
 

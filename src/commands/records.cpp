@@ -167,4 +167,23 @@ void appendJson(std::string& out, const session::Environment& environment) {
   object.boolean("validated", environment.validated);
 }
 
+void writeRefusedTargets(std::FILE* err, const PageOutcome& page) {
+  for (const session::Item& item : page.items) {
+    std::fwrite(item.value.data(), 1, item.value.size(), err);
+    std::fputc('\n', err);
+  }
+}
+
+std::string_view sessionStateName(SessionState::State state) {
+  switch (state) {
+    case SessionState::State::kNone: return "none";
+    case SessionState::State::kInvalid:
+    case SessionState::State::kIncomplete: return "invalid";
+    case SessionState::State::kUnreachable: return "unreachable";
+    case SessionState::State::kRefused: return "refused";
+    case SessionState::State::kAccepted: break;
+  }
+  return "accepted";
+}
+
 }  // namespace commands
