@@ -4,8 +4,11 @@
 // checked before anything else, and completed.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "support/fake_server.h"
 #include "support/px_runner.h"
@@ -244,6 +247,53 @@ TEST_F(FormatsAgainstFakeServer, FailuresWithoutAPage) {
         {{"startJobPlan", "x", "-o", format}, "", "Invalid job plan ID provided, it must be a numeric value.\n\n", 1});
   }
   expectRuns(home_.path(), cases);
+}
+
+// The formats stream: the first record is written while the server still
+// holds back the end of the list, which it sends only once px has written it.
+TEST(FormatsStream, FirstRecordBeforeTheLastIsRead) {
+  for (const auto& [format, firstRecord] : {std::pair<std::string, std::string>{"tsv", "S0\th0\t \tfalse\n"},
+                                            {"json", "[{\"buildStore\":\"\",\"displayname\":\"S0\","}}) {
+    SCOPED_TRACE(format);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool seen = false;
+    testsupport::FakeServer server;
+    server.server().Get("/H/ws/server/list", [&](const httplib::Request&, httplib::Response& res) {
+      // Not a type the test server would compress: compression holds data back.
+      res.set_chunked_content_provider("application/octet-stream", [&](std::size_t, httplib::DataSink& sink) {
+        // More than any output buffer holds, then the wait for the first record.
+        std::string head = "<Servers>";
+        for (int i = 0; i < 2000; ++i) {
+          head += "<Server><displayname>S" + std::to_string(i) + "</displayname><hostnames>h" + std::to_string(i) +
+                  "</hostnames></Server>";
+        }
+        sink.write(head.data(), head.size());
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(120), [&] { return seen; });
+        const std::string tail = "<Server><displayname>last</displayname></Server></Servers>";
+        sink.write(tail.data(), tail.size());
+        sink.done();
+        return true;
+      });
+    });
+    ASSERT_TRUE(server.start());
+    testsupport::TempDir home;
+    testsupport::writeFile(home.path() + "/.plexaro",
+                           testsupport::loginFileFor("127.0.0.1:" + std::to_string(server.port()), "/H", "tok"));
+    testsupport::ProcessOptions options;
+    options.env = testsupport::baseEnvironment(home.path());
+    testsupport::BackgroundProcess px({testsupport::pxBinary(), "listServers", "-o", format}, options);
+    const std::optional<std::string> first = px.readUntil(firstRecord, 120);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      seen = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(first, firstRecord);
+    const std::optional<std::string> end = px.readUntil(format == "json" ? "}]\n" : "last\t\t \tfalse\n", 120);
+    EXPECT_TRUE(end.has_value());
+  }
 }
 
 TEST(FormatsWithoutSession, FailuresAndStates) {
