@@ -1,5 +1,7 @@
 #include "commands/records.h"
 
+#include <charconv>
+
 #include "json/writer.h"
 
 namespace commands {
@@ -31,8 +33,12 @@ class ObjectWriter {
     out_ += "\":";
     return out_;
   }
-  void text(std::string_view name, std::string_view value) { member(name) += json::quote(value); }
-  void number(std::string_view name, long long value) { member(name) += std::to_string(value); }
+  void text(std::string_view name, std::string_view value) { json::appendQuoted(member(name), value); }
+  void number(std::string_view name, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    member(name).append(digits, end);
+  }
   void boolean(std::string_view name, bool value) { member(name).append(boolText(value)); }
 
  private:
@@ -99,7 +105,7 @@ void appendJson(std::string& out, const session::Server& server) {
   hostnames += '[';
   for (std::size_t i = 0; i < server.hostnames.size(); ++i) {
     if (i > 0) hostnames += ',';
-    hostnames += json::quote(server.hostnames[i]);
+    json::appendQuoted(hostnames, server.hostnames[i]);
   }
   hostnames += ']';
   object.number("optlock", server.optlock);
