@@ -176,10 +176,12 @@ TEST_F(FormatsAgainstSandbox, JsonCarriesEveryMemberOfTheFixture) {
 class FormatsAgainstFakeServer : public testing::Test {
  protected:
   void serve(const std::string& path, int status, const std::string& body) {
-    server_.server().Get(path, [=](const httplib::Request&, httplib::Response& res) {
+    const auto answer = [=](const httplib::Request&, httplib::Response& res) {
       res.status = status;
       res.set_content(body, "application/xml");
-    });
+    };
+    server_.server().Get(path, answer);
+    server_.server().Put(path, answer);
     ASSERT_TRUE(server_.start());
     testsupport::writeFile(home_.path() + "/.plexaro",
                            testsupport::loginFileFor("127.0.0.1:" + std::to_string(server_.port()), "/H", "tok"));
@@ -215,6 +217,23 @@ TEST_F(FormatsAgainstFakeServer, HostileCells) {
                   "",
                   0},
              });
+}
+
+// A refused run (400) still writes its page, as sent, and ends with 1.
+TEST_F(FormatsAgainstFakeServer, RefusedPageIsWrittenWithItsStatus) {
+  serve("/H/ws/deployment/jobPlan/run/5", 400,
+        "<html><body><div/><div><div><ul><li><span>Error</span><span>Job plan 5 is disabled</span></li>"
+        "<li><span>Error</span><span>Job plan 5 is disabled</span></li></ul></div></div></body></html>");
+  expectRuns(
+      home_.path(),
+      {
+          {{"startJobPlan", "5", "-o", "json"},
+           "{\"status\":400,\"items\":[{\"label\":\"Error\",\"value\":\"Job plan 5 is disabled\"},"
+           "{\"label\":\"Error\",\"value\":\"Job plan 5 is disabled\"}]}\n",
+           "",
+           1},
+          {{"startJobPlan", "5", "-o", "tsv"}, "Error\tJob plan 5 is disabled\nError\tJob plan 5 is disabled\n", "", 1},
+      });
 }
 
 TEST_F(FormatsAgainstFakeServer, EmptyList) {
