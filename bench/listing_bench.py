@@ -176,11 +176,13 @@ def read_time(path):
     return int(peak_kib) * 1024, float(user) + float(system)
 
 
-def run_px(px, env, workdir):
+def run_px(px, env, workdir, extra=()):
+    """One `px listServers` (with the words `extra` after it): wall seconds, peak bytes, CPU
+    seconds."""
     stats = workdir / "px.time"
     start = time.perf_counter()
     with open(os.devnull, "wb") as sink:
-        code = subprocess.call([TIME, "-f", TIME_FORMAT, "-o", str(stats), str(px), "listServers"],
+        code = subprocess.call([TIME, "-f", TIME_FORMAT, "-o", str(stats), str(px), "listServers", *extra],
                                env=env, stdout=sink)
     wall = time.perf_counter() - start
     if code != 0:
@@ -204,9 +206,21 @@ def run_pipeline(list_url, token, workdir):
     return wall, curl_peak + lint_peak, curl_cpu + lint_cpu
 
 
-def measure(size, args, pxs, sandbox_binary, workdir):
+def check_formats(px, env, size):
+    """A cheap check that `px listServers -o json` and `-o tsv` read the whole list."""
+    listed = json.loads(subprocess.run([str(px), "listServers", "-o", "json"], env=env, capture_output=True,
+                                       check=True).stdout)
+    lines = subprocess.run([str(px), "listServers", "-o", "tsv"], env=env, capture_output=True,
+                           check=True).stdout.count(b"\n")
+    if len(listed) != size or lines != size:
+        sys.exit(f"px wrote {len(listed)} json records and {lines} tsv lines, expected {size}")
+
+
+def measure(size, args, pxs, sandbox_binary, workdir, formats=()):
     """Runs every px in `pxs` and the pipeline in turn, args.runs times, against one document of
-    `size` servers."""
+    `size` servers; with `formats` ("json", "tsv"), the first px with `-o FORMAT` too, each run
+    right before the pipeline's run of the same round (r["formats"][FORMAT][i] pairs with
+    r["pipe"][i])."""
     fixture = workdir / f"servers-{size}.json"
     write_fixture(fixture, size)
     sandbox = Sandbox(sandbox_binary, fixture, workdir)
@@ -233,14 +247,20 @@ def measure(size, args, pxs, sandbox_binary, workdir):
         if any(out != outputs[0] for out in outputs):
             sys.exit("the px builds print different tables")
 
+        if formats:
+            check_formats(pxs[0], env, size)
+
         list_url = base_url + "/ws/server/list"
         px_runs, pipe_runs = [[] for _ in pxs], []
+        format_runs = {name: [] for name in formats}
         run_pipeline(list_url, token, workdir)  # warms the page cache and the server
         for _ in range(args.runs):
             for px, runs in zip(pxs, px_runs):
                 runs.append(run_px(px, env, workdir))
+            for name, runs in format_runs.items():
+                runs.append(run_px(pxs[0], env, workdir, ("-o", name)))
             pipe_runs.append(run_pipeline(list_url, token, workdir))
-        return {"size": size, "bytes": len(document), "px": px_runs, "pipe": pipe_runs}
+        return {"size": size, "bytes": len(document), "px": px_runs, "pipe": pipe_runs, "formats": format_runs}
     finally:
         for s in reversed(servers):
             s.stop()

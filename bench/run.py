@@ -17,6 +17,9 @@ build say, with everything else from DIR):
   listing   px listServers on 1,000, 10,000 and 100,000 servers against
             curl -s URL | xmllint --stream --noout - on the same document (bench/listing_bench.py);
             goals: within 1.2x at each size, linear growth, peak memory under 3x the document.
+  formats   px listServers -o json and -o tsv on 100,000 servers against the same pipeline on
+            the same document, each run right before the pipeline's run of its round; goals:
+            each within 1.0x (median of the paired ratios), peak memory within 1x the document.
   table     bench/table_bench (Google Benchmark): rows per second for ASCII and for CJK and
             combining text, linear growth, and the 150,000-word cell (goal: well under a second);
             seven rounds, one process each, with memory kept between passes: the table's own
@@ -45,7 +48,7 @@ sys.path.insert(0, str(ROOT / "bench"))
 import listing_bench  # noqa: E402  (the listing road, shared with its own command)
 import login_bench  # noqa: E402  (the delayed link, shared with its own command)
 
-PARTS = ("startup", "session", "listing", "table", "login")
+PARTS = ("startup", "session", "listing", "formats", "table", "login")
 
 
 class Figures:
@@ -209,6 +212,22 @@ def measure_listing(build_dir, px, sizes, runs, figures):
                     f"{small_cost * 1e6:.1f} us", f"{ratio:.2f}", "<= 1.1 (linear)", ratio <= 1.1)
 
 
+def measure_formats(build_dir, px, size, runs, figures):
+    args = argparse.Namespace(runs=runs, sandbox=False)
+    with tempfile.TemporaryDirectory(prefix="px-bench-formats-") as tmp:
+        r = listing_bench.measure(size, args, [px], build_dir / "px-sandbox", pathlib.Path(tmp), ("json", "tsv"))
+    pipe_wall = listing_bench.median(r["pipe"], 0)
+    for name, own in r["formats"].items():
+        ratio = statistics.median(run[0] / pipe[0] for run, pipe in zip(own, r["pipe"]))
+        figures.add("formats", f"listServers -o {name}, {size:,} servers ({r['bytes'] / 1e6:.1f} MB)",
+                    f"{listing_bench.median(own, 0) * 1e3:.0f} ms", f"{pipe_wall * 1e3:.0f} ms (curl + xmllint)",
+                    f"{ratio:.2f}", "<= 1.0x pipe (paired)", ratio <= 1.0)
+        peak = listing_bench.median(own, 1)
+        figures.add("formats", f"peak memory, -o {name}, {size:,} servers", f"{peak / 1e6:.1f} MB",
+                    f"{r['bytes'] / 1e6:.1f} MB (document)", f"{peak / r['bytes']:.2f}", "<= 1x document",
+                    peak <= r["bytes"])
+
+
 def measure_table(build_dir, quick, figures):
     # Rounds of every size, one process each, and the median over the rounds of each figure:
     # the machine's speed moves within a run, and the sizes of one round are measured within a
@@ -282,6 +301,8 @@ def main():
         measure_session(build_dir, px, session_runs, figures)
     if "listing" not in skip:
         measure_listing(build_dir, px, sizes, listing_runs, figures)
+    if "formats" not in skip:
+        measure_formats(build_dir, px, sizes[-1], listing_runs, figures)
     if "table" not in skip:
         measure_table(build_dir, args.quick, figures)
     if "login" not in skip:

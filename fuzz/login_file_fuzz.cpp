@@ -11,7 +11,7 @@ namespace {
 
 // The login-file text of what `text` decodes to; the decode must succeed.
 std::string reread(std::string_view text) {
-  session::Client client;
+  session::StoredSession client;
   fuzz::check(!session::decodeClientJson(text, client));
   return session::fileJson(client);
 }
@@ -19,11 +19,11 @@ std::string reread(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  session::Client client;
+  session::StoredSession client;
   if (session::decodeClientJson(fuzz::asText(data, size), client)) return 0;
   const std::string file = session::fileJson(client);
   fuzz::check(reread(file) == file);
-  fuzz::check(reread(session::compactJson(client, false)) == file);
-  fuzz::check(reread(session::compactJson(client, true)) == file);
+  fuzz::check(reread(session::compactJson(client, "pw")) == file);
+  fuzz::check(reread(session::compactJson(client, "********")) == file);
   return 0;
 }

@@ -17,7 +17,7 @@ if [ "${CI:-}" = true ]; then
 else
   seconds=${FUZZ_SECONDS:-10}
 fi
-targets=${FUZZ_TARGETS:-"inventory result_page login_file url command_line table completion"}
+targets=${FUZZ_TARGETS:-"inventory result_page login_file url command_line table completion presenters"}
 dir=build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 

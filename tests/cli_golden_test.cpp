@@ -68,7 +68,8 @@ const char kDeployUsage[] =
     "[flags]\n"
     "\n"
     "Flags:\n"
-    "  -h, --help   help for deploy\n"
+    "  -h, --help            help for deploy\n"
+    "  -o, --output string   Output format: table, json or tsv. (default \"table\")\n"
     "\n"
     "Global Flags:\n"
     "  -d, --debug   Shows debugging information.\n";
@@ -189,7 +190,8 @@ TEST_F(Golden, UsageFromHandlersListsHelpAndDebug) {
       "  px listTargets PROJECT_NAME [flags]\n"
       "\n"
       "Flags:\n"
-      "  -h, --help   help for listTargets\n"
+      "  -h, --help            help for listTargets\n"
+      "  -o, --output string   Output format: table, json or tsv. (default \"table\")\n"
       "\n"
       "Global Flags:\n"
       "  -d, --debug   Shows debugging information.\n";

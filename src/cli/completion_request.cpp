@@ -32,6 +32,20 @@ void appendFlagNames(std::vector<std::string>& out, const FlagList& flags, const
   }
 }
 
+// The values of a flag with a fixed set of them that begin with what is typed
+// after `prefix`, without file names; for any other flag, nothing, which lets
+// the shell complete file names.
+Completions valueCandidates(const Flag* flag, const std::string& prefix, const std::string& partial) {
+  Completions completions;
+  if (flag == nullptr || flag->valueChoices().empty()) return completions;
+  const std::string_view typed = std::string_view(partial).substr(prefix.size());
+  for (const std::string& choice : flag->valueChoices()) {
+    if (choice.starts_with(typed)) completions.candidates.push_back(prefix + choice);
+  }
+  completions.directive = kNoFileCompletion;
+  return completions;
+}
+
 Completions flagCandidates(const Command& command, const std::string& partial) {
   Completions completions{{}, kNoFileCompletion};
   appendFlagNames(completions.candidates, inheritedFlags(command), partial);
@@ -95,9 +109,19 @@ CompletionAnswer completeWords(Run& run, const Args& words) {
   if (!command.flagParsingDisabled()) run.giveHelpFlag(command);
   FlagList flags = knownFlags(command);
   Args rest = located.rest;
-  bool flagValue = partial.starts_with("-") && partial.find('=') != std::string::npos;
+  // The flag whose value is being typed, and what comes before the value in
+  // the word ("--name=" or nothing).
+  const std::size_t equals = partial.find('=');
+  bool flagValue = partial.starts_with("-") && equals != std::string::npos;
+  const Flag* valueFlag = nullptr;
+  std::string valuePrefix;
+  if (flagValue) {
+    valuePrefix = partial.substr(0, equals + 1);
+    valueFlag = flagNamedBy(flags, partial.substr(0, equals)).value_or(nullptr);
+  }
   if (!rest.empty() && wantsValue(flags, rest.back())) {
     flagValue = true;
+    valueFlag = *flagNamedBy(flags, rest.back());
     rest.pop_back();
   }
   ParsedWords parsed{rest, false};
@@ -107,7 +131,7 @@ CompletionAnswer completeWords(Run& run, const Args& words) {
     parsed = std::move(result.value());
   }
   if (helpRequested(command)) return {{{}, kNoFileCompletion}, std::nullopt};
-  if (flagValue) return {};
+  if (flagValue) return {valueCandidates(valueFlag, valuePrefix, partial), std::nullopt};
   if (partial.starts_with("-") && !parsed.terminated) return {flagCandidates(command, partial), std::nullopt};
   Completions completions;
   if (parsed.positional.empty()) completions = childCandidates(command, partial);

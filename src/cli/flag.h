@@ -44,6 +44,10 @@ class Flag {
   // messages name it.
   std::string displayName() const;
 
+  // The values a completion offers for the flag; none by default.
+  const std::vector<std::string>& valueChoices() const { return valueChoices_; }
+  void setValueChoices(std::vector<std::string> choices) { valueChoices_ = std::move(choices); }
+
  private:
   FlagType type_;
   bool ownBool_ = false;
@@ -54,6 +58,7 @@ class Flag {
   std::string shorthand_;
   std::string defaultValue_;
   std::string usage_;
+  std::vector<std::string> valueChoices_;
   bool changed_ = false;
 };
 

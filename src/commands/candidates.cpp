@@ -4,43 +4,48 @@
 #include <utility>
 
 #include "commands/request.h"
-#include "commands/request_paths.h"
-#include "http/environment.h"
 #include "session/inventory.h"
+#include "session/load_session.h"
 #include "session/result_page.h"
-#include "session/source.h"
 
 namespace commands {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The client of the run's session, its exchanges bounded by the budget from
-// now; nothing when there is no usable session. Never traces.
-std::optional<session::Client> sessionClient() {
+// The stored session and a transport whose exchanges are bounded by the
+// budget from now; nothing when there is no usable session. Never traces.
+struct Bounded {
+  session::StoredSession session;
+  session::Transport transport;
+};
+
+std::optional<Bounded> boundedSession(const http::Environment& env) {
   const Clock::time_point start = Clock::now();
-  const auto source = session::findSession(http::processEnvironment());
-  if (!std::holds_alternative<session::Source>(source)) return std::nullopt;
-  std::optional<session::Client> client(std::in_place);
-  if (session::loadSession(std::get<session::Source>(source), *client)) return std::nullopt;
-  client->debug = false;
-  client->deadline = start + kCompletionBudget;
-  return client;
+  session::LoadedSession loaded = session::loadSession(env);
+  if (loaded.problem) return std::nullopt;
+  std::optional<Bounded> bounded(std::in_place);
+  bounded->session = std::move(loaded.session);
+  bounded->transport.deadline = start + kCompletionBudget;
+  bounded->transport.exchangeLimit = loaded.exchangeLimit;
+  return bounded;
 }
 
-// GETs the list at `relUrl` and turns each entry into a candidate as it is
-// read. A list cut off by the budget gives nothing, like any failure.
+// Asks for the list of `operation` and turns each entry into a candidate as
+// it is read. A list cut off by the budget gives nothing, like any failure.
 template <class Item>
-Candidates listed(std::string_view relUrl, std::unique_ptr<session::ListFeed> (*feedFor)(session::Each<Item>),
+Candidates listed(const http::Environment& env, const session::Operation& operation,
+                  std::unique_ptr<session::ListFeed> (*feedFor)(session::Each<Item>),
                   cli::Candidate (*candidateOf)(const Item&)) {
-  const std::optional<session::Client> client = sessionClient();
-  if (!client) return std::nullopt;
+  std::optional<Bounded> bounded = boundedSession(env);
+  if (!bounded) return std::nullopt;
   std::vector<cli::Candidate> candidates;
   const std::unique_ptr<session::ListFeed> feed =
       feedFor([&](Item&& item) { candidates.push_back(candidateOf(item)); });
   const session::CallResult answer =
-      sendRequest(*client, "GET", relUrl, {200}, [&](std::string_view piece) { feed->feed(piece); });
-  if (answer.error || answer.status != 200) return std::nullopt;
+      exchangeQuietly(bounded->transport, bounded->session, operation, session::operationPath(operation),
+                      [&](std::string_view piece) { feed->feed(piece); });
+  if (answer.error || !session::accepts(operation, answer.status)) return std::nullopt;
   if (!answer.streamed) feed->feed(answer.body);
   if (feed->finish()) return std::nullopt;
   return candidates;
@@ -52,23 +57,28 @@ cli::Candidate jobPlanCandidate(const session::JobPlan& plan) { return {std::to_
 
 }  // namespace
 
-Candidates projectCandidates(const cli::Args&) {
-  return listed(kProjectListPath, session::projectFeed, projectCandidate);
+Candidates projectCandidates(const http::Environment& env, const cli::Args&) {
+  return listed(env, session::kListProjects, session::projectFeed, projectCandidate);
 }
 
-Candidates serverCandidates(const cli::Args&) { return listed(kServerListPath, session::serverFeed, serverCandidate); }
-
-Candidates jobPlanCandidates(const cli::Args&) {
-  return listed(kJobPlanListPath, session::jobPlanFeed, jobPlanCandidate);
+Candidates serverCandidates(const http::Environment& env, const cli::Args&) {
+  return listed(env, session::kListServers, session::serverFeed, serverCandidate);
 }
 
-Candidates targetCandidates(const cli::Args& before) {
+Candidates jobPlanCandidates(const http::Environment& env, const cli::Args&) {
+  return listed(env, session::kListJobPlans, session::jobPlanFeed, jobPlanCandidate);
+}
+
+Candidates targetCandidates(const http::Environment& env, const cli::Args& before) {
   if (before.empty()) return std::nullopt;
   const std::optional<std::string> segment = pathSegment(before[0]);
   if (!segment) return std::nullopt;
-  const std::optional<session::Client> client = sessionClient();
-  if (!client) return std::nullopt;
-  const session::CallResult answer = sendRequest(*client, "GET", targetListPath(*segment), {200});
+  std::optional<Bounded> bounded = boundedSession(env);
+  if (!bounded) return std::nullopt;
+  const std::string segments[] = {*segment};
+  const session::CallResult answer = exchangeQuietly(bounded->transport, bounded->session, session::kListTargets,
+                                                     session::operationPath(session::kListTargets, segments));
+  // Only a list of targets is a list of targets: a refusal (400) is not.
   if (answer.error || answer.status != 200) return std::nullopt;
   session::Html page;
   if (session::decodeResultPage(answer.body, page)) return std::nullopt;
@@ -79,8 +89,8 @@ Candidates targetCandidates(const cli::Args& before) {
   return candidates;
 }
 
-Candidates noCandidates(const cli::Args& before) {
-  if (!targetCandidates(before)) return std::nullopt;
+Candidates nothingOnceProjectAnswers(const http::Environment& env, const cli::Args& before) {
+  if (!targetCandidates(env, before)) return std::nullopt;
   return std::vector<cli::Candidate>{};
 }
 

@@ -9,8 +9,11 @@
 
 #include "base/checked_output.h"
 #include "cli/execute.h"
+#include "commands/json_presenter.h"
 #include "commands/login.h"
 #include "commands/messages.h"
+#include "commands/table_presenter.h"
+#include "commands/tsv_presenter.h"
 #include "commands/version.h"
 
 namespace commands {
@@ -39,8 +42,13 @@ constexpr FlagRow kLoginFlags[] = {
     {"password", "", "Password used to connect to the Plexaro server."},
 };
 
+constexpr FlagRow kOutputFlags[] = {
+    {kOutputFlag, kOutputFormats[0], "Output format: table, json or tsv.", "o", kOutputFormats},
+};
+
 // The package and the dictionary items have no list on the server.
-constexpr CandidatesOf kDeployArguments[] = {projectCandidates, noCandidates, targetCandidates, noCandidates};
+constexpr CandidatesOf kDeployArguments[] = {projectCandidates, nothingOnceProjectAnswers, targetCandidates,
+                                             nothingOnceProjectAnswers};
 constexpr CandidatesOf kProjectArgument[] = {projectCandidates};
 constexpr CandidatesOf kServerArgument[] = {serverCandidates};
 constexpr CandidatesOf kJobPlanArgument[] = {jobPlanCandidates};
@@ -53,36 +61,18 @@ constexpr CommandRow kCommands[] = {
      "Deploys a specified version of a Plexaro project\n(deploymen package) to a specified project "
      "target\n(i.e. SERVER.INSTALLATION.CONFIGURATION).\n\nIf no package name is specified the latest "
      "version\nis used by default.",
-     {},
-     runDeploy,
-     kDeployArguments,
-     true},
-    {"listInstallations SERVER_NAME",
-     "Lists the available installations for a server in Plexaro.",
-     "Lists the available installations for a server in Plexaro.",
-     {},
-     runListInstallations,
+     kOutputFlags, runDeploy, Needs::kSession, kDeployArguments, true},
+    {"listInstallations SERVER_NAME", "Lists the available installations for a server in Plexaro.",
+     "Lists the available installations for a server in Plexaro.", kOutputFlags, runListInstallations, Needs::kSession,
      kServerArgument},
-    {"listJobPlans",
-     "Lists the available job plans in Plexaro.",
-     "Lists the available job plans in Plexaro.",
-     {},
-     runListJobPlans},
-    {"listProjects",
-     "Lists the available projects in Plexaro.",
-     "Lists the available projects in Plexaro.",
-     {},
-     runListProjects},
-    {"listServers",
-     "Lists the available servers in Plexaro.",
-     "Lists the available servers in Plexaro.",
-     {},
-     runListServers},
-    {"listTargets PROJECT_NAME",
-     "Lists the available targets for a project in Plexaro.",
-     "Lists the available targets for a project in Plexaro.",
-     {},
-     runListTargets,
+    {"listJobPlans", "Lists the available job plans in Plexaro.", "Lists the available job plans in Plexaro.",
+     kOutputFlags, runListJobPlans, Needs::kSession},
+    {"listProjects", "Lists the available projects in Plexaro.", "Lists the available projects in Plexaro.",
+     kOutputFlags, runListProjects, Needs::kSession},
+    {"listServers", "Lists the available servers in Plexaro.", "Lists the available servers in Plexaro.", kOutputFlags,
+     runListServers, Needs::kSession},
+    {"listTargets PROJECT_NAME", "Lists the available targets for a project in Plexaro.",
+     "Lists the available targets for a project in Plexaro.", kOutputFlags, runListTargets, Needs::kSession,
      kProjectArgument},
     {"login", "Creates a session with a Plexaro server.",
      "This command creates a session with a Plexaro server.\n\nIt performs a login to a Plexaro server and keeps "
@@ -93,19 +83,15 @@ constexpr CommandRow kCommands[] = {
      "Finishes the session with the Plexaro server.",
      "This command finishes the session with the Plexaro server.\n\nIt performs a logout from the Plexaro server.",
      {},
-     runLogout},
-    {"startJobPlan JOBPLAN_ID",
-     "Starts a Plexaro job plan.",
+     runLogout,
+     Needs::kSession},
+    {"startJobPlan JOBPLAN_ID", "Starts a Plexaro job plan.",
      "Starts a Plexaro job plan.\n\nIn order to provide a job plan ID you previously\nmay need to run the "
      "'listJobPlans' command.",
-     {},
-     runStartJobPlan,
-     kJobPlanArgument},
-    {"status",
-     "Checks if a login session is established.",
-     "Checks if a login session is established to\na Plexaro server and shows the server URL.",
-     {},
-     runStatus},
+     kOutputFlags, runStartJobPlan, Needs::kSession, kJobPlanArgument},
+    {"status", "Checks if a login session is established.",
+     "Checks if a login session is established to\na Plexaro server and shows the server URL.", kOutputFlags, runStatus,
+     Needs::kSession},
 };
 
 bool debugRequested(cli::Command& command) {
@@ -117,28 +103,60 @@ bool debugRequested(cli::Command& command) {
 
 std::span<const CommandRow> commandTable() { return kCommands; }
 
-CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& handlerOf)
+CommandTree::CommandTree(const std::function<cli::Handler(const CommandRow&)>& handlerOf, http::Environment env)
     : root_(std::string(kRootUse), std::string(kRootSummary), std::string(kRootDescription)) {
   root_.persistentFlags().addBool(nullptr, "debug", "d", false, "Shows debugging information.");
   for (const CommandRow& row : commandTable()) {
     auto& child = children_.emplace_back(std::make_unique<cli::Command>(std::string(row.use), std::string(row.summary),
                                                                         std::string(row.description), handlerOf(row)));
     for (const FlagRow& flag : row.flags) {
-      child->flags().addString(nullptr, std::string(flag.name), "", std::string(flag.defaultValue),
-                               std::string(flag.usage));
+      child->flags().addString(nullptr, std::string(flag.name), std::string(flag.shorthand),
+                               std::string(flag.defaultValue), std::string(flag.usage));
+      child->flags().lookup(flag.name)->setValueChoices({flag.choices.begin(), flag.choices.end()});
     }
     if (!row.arguments.empty()) {
-      child->setCompletion(cli::argumentCompletion(
-          std::vector<cli::CandidateSource>(row.arguments.begin(), row.arguments.end()), row.lastArgumentRepeats));
+      std::vector<cli::CandidateSource> sources;
+      for (const CandidatesOf source : row.arguments) {
+        sources.push_back([source, env](const cli::Args& before) { return source(env, before); });
+      }
+      child->setCompletion(cli::argumentCompletion(std::move(sources), row.lastArgumentRepeats));
     }
     root_.addCommand(*child);
   }
 }
 
-cli::Handler contextHandler(const CommandRow& row) {
-  return [handler = row.handler](cli::Command& command, const cli::Args& args, const cli::Streams& streams) {
-    Context context(command, streams.out, streams.err, debugRequested(command));
-    return handler(context, args);
+namespace {
+
+// The presenter of the output format `format`, or nothing for a name that is
+// none of them.
+std::unique_ptr<Presenter> presenterFor(std::string_view format, const cli::Streams& streams) {
+  if (format == "table") {
+    return std::make_unique<TablePresenter>(streams.out, streams.err,
+                                            text::widthModeFromEnvironment(kWidthOverrideVariable));
+  }
+  if (format == "json") return std::make_unique<JsonPresenter>(streams.out, streams.err);
+  if (format == "tsv") return std::make_unique<TsvPresenter>(streams.out, streams.err);
+  return nullptr;
+}
+
+}  // namespace
+
+cli::Handler contextHandler(const CommandRow& row, http::Environment env) {
+  return [row, env](cli::Command& command, const cli::Args& args, const cli::Streams& streams) {
+    const cli::Flag* output = command.flags().lookup(kOutputFlag);
+    const std::string format = output ? output->stringValue() : std::string(kOutputFormats[0]);
+    const std::unique_ptr<Presenter> presenter = presenterFor(format, streams);
+    if (!presenter) {
+      const std::string text = messages::unknownOutputFormat(format);
+      std::fwrite(text.data(), 1, text.size(), streams.err);
+      return 1;
+    }
+    Context context(command, env, *presenter, debugRequested(command));
+    if (row.needs == Needs::kSession) {
+      context.session = session::loadSession(env);
+      context.transport.exchangeLimit = context.session.exchangeLimit;
+    }
+    return row.handler(context, args);
   };
 }
 
@@ -154,7 +172,8 @@ int execute(int argc, char** argv) {
     if (asksForVersion(argc, argv)) {
       status = printVersion(stream);
     } else {
-      CommandTree tree(contextHandler);
+      const http::Environment env = http::processEnvironment();
+      CommandTree tree([&env](const CommandRow& row) { return contextHandler(row, env); }, env);
       cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
       status = cli::execute(tree.root(), args, stream, stderr);
     }

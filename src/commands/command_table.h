@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "commands/candidates.h"
 #include "commands/context.h"
+#include "http/environment.h"
 
 namespace commands {
 
@@ -15,9 +16,21 @@ struct FlagRow {
   std::string_view name;
   std::string_view defaultValue;
   std::string_view usage;
+  std::string_view shorthand = {};
+  std::span<const std::string_view> choices = {};  // the values completion offers
 };
 
+// The output formats, and the flag that chooses one for a run.
+inline constexpr std::string_view kOutputFlag = "output";
+inline constexpr std::string_view kOutputFormats[] = {"table", "json", "tsv"};
+
 using Handler = int (*)(Context& context, const cli::Args& args);
+
+// What a handler needs the run to prepare.
+enum class Needs {
+  kNothing,
+  kSession,  // the stored session, loaded before the handler runs
+};
 
 struct CommandRow {
   std::string_view use;  // the usage line; its first word is the name
@@ -25,6 +38,7 @@ struct CommandRow {
   std::string_view description;
   std::span<const FlagRow> flags;  // string flags
   Handler handler;
+  Needs needs = Needs::kNothing;
   // Where the candidates for the positional words come from when a command
   // line is completed, one source per position; the last one also serves
   // every later word when `lastArgumentRepeats`.
@@ -36,10 +50,12 @@ struct CommandRow {
 std::span<const CommandRow> commandTable();
 
 // The command tree of one run: the root, and a child per row of the table,
-// each calling `handlerOf(row)`.
+// each calling `handlerOf(row)`; the completion of the server's names reads
+// the session through `env`.
 class CommandTree {
  public:
-  explicit CommandTree(const std::function<cli::Handler(const CommandRow&)>& handlerOf);
+  explicit CommandTree(const std::function<cli::Handler(const CommandRow&)>& handlerOf,
+                       http::Environment env = http::processEnvironment());
   CommandTree(const CommandTree&) = delete;
   CommandTree& operator=(const CommandTree&) = delete;
 
@@ -50,8 +66,8 @@ class CommandTree {
   std::vector<std::unique_ptr<cli::Command>> children_;
 };
 
-// The handler that runs `row` with a context made for the run.
-cli::Handler contextHandler(const CommandRow& row);
+// The handler that runs `row` with a context made for the run, on `env`.
+cli::Handler contextHandler(const CommandRow& row, http::Environment env = http::processEnvironment());
 
 // Builds the tree, runs it on the process arguments (written to stdout and
 // stderr) and gives the exit status of the run, or 1 when standard output

@@ -36,9 +36,8 @@ TEST(CommandTable, EveryRowRunsItsOwnHandlerWithItsFlags) {
 }
 
 int printsAndTellsDebug(Context& context, const cli::Args& args) {
-  context.print("out " + args.at(0) + (context.client.debug ? " debug" : "") + "\n");
-  context.printUsage();
-  return 3;
+  context.presenter().traceNote("out " + args.at(0) + (context.transport.debug ? " debug" : "") + "\n");
+  return context.fail({FailureKind::kUsage, context.usageText()}) + 2;
 }
 
 // A handler writes on the run's streams, never on the process's, and its

@@ -2,18 +2,10 @@
 
 namespace commands {
 
-Context::Context(cli::Command& command, std::FILE* out, std::FILE* err, bool debug)
-    : command_(command), out_(out), err_(err), widthMode_(text::widthModeFromEnvironment(kWidthOverrideVariable)) {
-  client.debug = debug;
-  client.traceStream = out;
-}
-
-void Context::print(std::string_view text) const { std::fwrite(text.data(), 1, text.size(), out_); }
-
-void Context::printUsage() const {
-  const std::string text = command_.usageText();
-  std::fwrite(text.data(), 1, text.size(), err_);
-  std::fflush(err_);
+Context::Context(cli::Command& command, http::Environment environment, Presenter& presenter, bool debug)
+    : command_(command), environment_(std::move(environment)), presenter_(presenter) {
+  transport.debug = debug;
+  transport.traceStream = presenter.traceStream();
 }
 
 std::string Context::flag(std::string_view name) const {
@@ -26,10 +18,9 @@ bool Context::flagGiven(std::string_view name) const {
   return flag != nullptr && flag->changed();
 }
 
-table::Table Context::newTable() const { return table::Table(widthMode_); }
-
-void Context::printTable(const table::Table& table) const {
-  table.render([this](std::string_view piece) { print(piece); });
+int Context::fail(Failure failure) const {
+  presenter_.failure(failure);
+  return 1;
 }
 
 }  // namespace commands

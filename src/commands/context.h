@@ -1,51 +1,44 @@
-// What a command's handler runs with: the streams of the run, the client,
-// the command itself (for its flags and usage text) and the run's table
-// settings.
+// What a command's handler runs with: the command itself (for its flags and
+// usage text), the run's environment, the stored session when its row needs
+// one, the transport of its exchanges and the presenter of its output.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "cli/command.h"
-#include "session/client.h"
-#include "table/table.h"
-#include "text/width.h"
+#include "commands/presenter.h"
+#include "http/environment.h"
+#include "session/load_session.h"
+#include "session/transport.h"
 
 namespace commands {
 
-// The environment variable that forces the East-Asian width mode ("1") or
-// the normal one (any other non-empty value) for tables.
-inline constexpr const char* kWidthOverrideVariable = "PX_EAST_ASIAN_WIDTH";
-
 class Context {
  public:
-  Context(cli::Command& command, std::FILE* out, std::FILE* err, bool debug);
+  Context(cli::Command& command, http::Environment environment, Presenter& presenter, bool debug);
 
-  // The client of this run: not logged in until a handler fills it.
-  session::Client client;
+  const http::Environment& environment() const { return environment_; }
+  Presenter& presenter() const { return presenter_; }
 
-  std::FILE* out() const { return out_; }
-  std::FILE* err() const { return err_; }
+  // The stored session, once the run loaded it (rows that need one).
+  session::LoadedSession session;
+  session::Transport transport;
 
-  // Writes on the output stream.
-  void print(std::string_view text) const;
-  // The command's usage text on the error stream.
-  void printUsage() const;
+  // The command's usage text.
+  std::string usageText() const { return command_.usageText(); }
   // The value of the command's string flag `name`.
   std::string flag(std::string_view name) const;
   // Whether the command line gave the command's flag `name`.
   bool flagGiven(std::string_view name) const;
 
-  // A table with the program's settings, and its writing on the output stream.
-  table::Table newTable() const;
-  void printTable(const table::Table& table) const;
+  // Hands the failure to the presenter; gives the exit status 1.
+  int fail(Failure failure) const;
 
  private:
   cli::Command& command_;
-  std::FILE* out_;
-  std::FILE* err_;
-  text::WidthMode widthMode_;
+  http::Environment environment_;
+  Presenter& presenter_;
 };
 
 }  // namespace commands

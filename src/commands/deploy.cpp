@@ -4,6 +4,7 @@
 #include "commands/messages.h"
 #include "commands/page.h"
 #include "commands/request.h"
+#include "session/operations.h"
 #include "url/escape.h"
 
 namespace commands {
@@ -48,53 +49,35 @@ std::string deploymentPath(std::string_view projectSegment, const DeployArgument
                            const std::array<std::string, 3>& target) {
   auto segment = [](const std::string& name) { return url::escape(name, url::Part::Segment); };
   auto value = [](const std::string& text) { return url::escape(text, url::Part::QueryValue); };
-  std::string path = "deployment/";
-  path.append(projectSegment).append("/runjob/deploy/");
-  path.append(segment(target[0])).append("/").append(segment(target[1])).append("/");
-  path.append(segment(target[2])).append("?packageName=").append(value(arguments.package));
-  for (const std::string& item : arguments.items) path.append("&dictionaryItem=").append(value(item));
-  return path;
+  const std::string segments[] = {std::string(projectSegment), segment(target[0]), segment(target[1]),
+                                  segment(target[2])};
+  std::string query = "packageName=" + value(arguments.package);
+  for (const std::string& item : arguments.items) query.append("&dictionaryItem=").append(value(item));
+  return session::operationPath(session::kDeploy, segments, query);
 }
 
 int runDeploy(Context& context, const cli::Args& args) {
-  context.print("\n");
+  context.presenter().begin(1);
   const std::optional<DeployArguments> arguments = parseArguments(args);
-  if (!arguments) {
-    context.printUsage();
-    return 1;
-  }
-  if (context.client.debug) {
-    context.print(messages::deploying(arguments->project, arguments->target, arguments->package));
+  if (!arguments) return context.fail({FailureKind::kUsage, context.usageText()});
+  if (context.transport.debug) {
+    context.presenter().traceNote(messages::deploying(arguments->project, arguments->target, arguments->package));
   }
   auto target = splitTarget(arguments->target);
-  if (!target) {
-    context.print(messages::malformedTarget(arguments->target));
-    return 1;
-  }
+  if (!target) return context.fail({FailureKind::kMalformedTarget, "", "", 0, arguments->target});
   auto project = pathSegment(arguments->project);
-  if (!project) return invalidName(context, "project", arguments->project);
-  auto page = requestPage(context, "PUT", deploymentPath(*project, *arguments, *target));
+  if (!project) return context.fail(invalidName("project", arguments->project));
+  auto page = requestPage(context, session::kDeploy, deploymentPath(*project, *arguments, *target),
+                          PageOutcome::Kind::kDeployment);
   if (!page) return 1;
-
-  table::Table table = context.newTable();
-  if (!page->items.empty()) table.setAutoMergeCells(true);
-  bool notFound = false;
+  page->target = arguments->target;
   for (const session::Item& item : page->items) {
-    if (item.value.find("No entity found") != std::string::npos) {
-      notFound = true;
-    } else {
-      table.append({removeAll(item.label + ":", "Deployment Job "), item.value});
-    }
+    if (item.value.find("No entity found") != std::string::npos) page->targetFound = false;
   }
-  if (notFound) {
-    context.print(messages::unknownTarget(arguments->target));
-  } else {
-    context.printTable(table);
-  }
-  context.print("\n");
+  context.presenter().page(*page);
   // Nothing was deployed when the target is unknown or the server refused
   // the request: a script must see the failure.
-  return notFound || page->status == 400 ? 1 : 0;
+  return !page->targetFound || page->status == 400 ? 1 : 0;
 }
 
 }  // namespace commands

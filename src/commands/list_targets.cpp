@@ -1,30 +1,20 @@
 // px listTargets PROJECT_NAME: the targets a project can be deployed to.
-#include "commands/context.h"
 #include "commands/page.h"
 #include "commands/request.h"
-#include "commands/request_paths.h"
 
 namespace commands {
 
 int runListTargets(Context& context, const cli::Args& args) {
-  context.print("\n");
-  if (args.size() != 1) {
-    context.printUsage();
-    return 1;
-  }
+  context.presenter().begin(1);
+  if (args.size() != 1) return context.fail({FailureKind::kUsage, context.usageText()});
   const std::string& project = args[0];
-  auto segment = pathSegment(project);
-  if (!segment) return invalidName(context, "project", project);
-  auto page = requestPage(context, "GET", targetListPath(*segment));
+  const std::optional<std::string> segment = pathSegment(project);
+  if (!segment) return context.fail(invalidName("project", project));
+  const std::string segments[] = {*segment};
+  auto page = requestPage(context, session::kListTargets, session::operationPath(session::kListTargets, segments),
+                          PageOutcome::Kind::kTargets);
   if (!page) return 1;
-
-  table::Table table = context.newTable();
-  if (!page->items.empty()) {
-    table.setHeader({"Targets"});
-    for (const session::Item& item : page->items) table.append({item.value});
-  }
-  context.printTable(table);
-  context.print("\n");
+  context.presenter().page(*page);
   // A 400 answer is shown like any other, but the server refused the request.
   return page->status == 400 ? 1 : 0;
 }

@@ -2,14 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "base/terminal_secret.h"
 #include "base/utf8.h"
 #include "commands/context.h"
 #include "commands/messages.h"
 #include "commands/request.h"
-#include "http/environment.h"
 #include "http/mask.h"
 #include "session/client_json.h"
 #include "session/login_file.h"
@@ -23,12 +20,15 @@ namespace {
 
 constexpr const char* kPasswordVariable = "PX_PASSWORD";
 
-// The password: --password when given (even empty), else $PX_PASSWORD when
-// set, else what the user types at a prompt when standard input is a
-// terminal, else empty. The last two keep it out of the process list.
+// The password: --password when given (even empty), else PX_PASSWORD when
+// set and not empty, else what the user types at a prompt when standard
+// input is a terminal, else empty. The last two keep it out of the process
+// list.
 base::Result<std::string> loginPassword(const Context& context) {
   if (context.flagGiven("password")) return context.flag("password");
-  if (const char* fromEnvironment = std::getenv(kPasswordVariable)) return std::string(fromEnvironment);
+  if (std::string fromEnvironment = context.environment()(kPasswordVariable); !fromEnvironment.empty()) {
+    return fromEnvironment;
+  }
   if (isatty(STDIN_FILENO)) {
     return base::readSecretFromTerminal(messages::kPasswordPrompt, messages::kPasswordStartOver);
   }
@@ -38,60 +38,54 @@ base::Result<std::string> loginPassword(const Context& context) {
 }  // namespace
 
 int runLogin(Context& context, const cli::Args&) {
-  context.print("\n");
+  Presenter& presenter = context.presenter();
+  presenter.begin(1);
   const std::string typedUrl = context.flag("url");
   auto parsed = url::parseKeepingPasswordHidden(typedUrl, http::kMask);
-  if (!parsed) {
-    context.print(parsed.error().message + "\n");
-    return 1;
-  }
+  if (!parsed) return context.fail({FailureKind::kBadUrl, parsed.error().message});
   auto secret = loginPassword(context);
-  if (!secret) {
-    context.print(messages::cannotReadPassword(secret.error().message));
-    return 1;
+  if (!secret) return context.fail({FailureKind::kCannotReadPassword, secret.error().message});
+  // Login writes the login file whatever PX_URL and PX_TOKEN say; only the
+  // time limit of the environment applies to it.
+  const auto limit = session::exchangeLimit(context.environment());
+  if (const auto* failure = std::get_if<session::SourceFailure>(&limit)) {
+    return context.fail({FailureKind::kBadTimeout, failure->detail});
   }
-  auto limit = session::exchangeLimit(http::processEnvironment());
-  if (auto* failure = std::get_if<session::SourceFailure>(&limit)) {
-    context.print(messages::sourceFailure(*failure));
-    return 1;
-  }
-  session::Client& client = context.client;
-  client.exchangeLimit = std::get<0>(limit);
-  client.baseUrl = parsed.value();
-  client.username = context.flag("username");
-  client.password = secret.value();
-  client.authToken = "token";
+  context.transport.exchangeLimit = std::get<0>(limit);
+  session::StoredSession stored;
+  stored.url = parsed.value();
+  stored.userName = context.flag("username");
+  stored.token = "token";
+  const std::string server = session::serverText(stored);
 
   // Whatever the answer, its body is the new token: a failed request leaves
   // it empty and the check below reports that.
-  const session::SecretBody credentials{session::compactJson(client, false), session::compactJson(client, true)};
-  const session::CallResult token = callServer(client, "POST", "user/create/token", "text/plain", &credentials);
-  client.authToken = token.body;
-  context.print(messages::tryingToLogIn(url::maskParsedPassword(typedUrl, http::kMask)));
+  const session::SecretBody credentials{session::compactJson(stored, secret.value()),
+                                        session::compactJson(stored, http::kMask)};
+  const session::CallResult token = exchangeQuietly(context.transport, stored, session::kCreateToken,
+                                                    session::operationPath(session::kCreateToken), {}, &credentials);
+  stored.token = token.body;
+  presenter.notice({NoticeKind::kTryingToLogIn, url::maskParsedPassword(typedUrl, http::kMask)});
 
-  session::CallResult check = callServer(client, "GET", "group/list", "text/xml");
-  if (check.error && token.error) {
-    // Nothing came back to check: say why the token request failed.
-    context.print(messages::tokenRequestFailed(client, token.error->message));
-    return 1;
+  if (stored.token.empty()) {
+    // Nothing came back to check: when the request itself failed, say why.
+    if (token.error) return context.fail({FailureKind::kTokenRequestFailed, token.error->message, server});
+    return context.fail({FailureKind::kNoToken, "", server});
   }
-  if (check.error) return failedCall(context, *check.error);
-  if (check.status != 200) {
-    context.print(messages::credentialsRefused(client, check.status));
-    return 1;
+  session::CallResult check = exchangeQuietly(context.transport, stored, session::kCheckSession,
+                                              session::operationPath(session::kCheckSession));
+  if (check.error) return context.fail({FailureKind::kTransport, check.error->message, server});
+  if (!session::accepts(session::kCheckSession, check.status)) {
+    return context.fail({FailureKind::kCredentialsRefused, "", server, check.status});
   }
   // The login file is JSON text: a token that is not UTF-8 would be stored
   // altered and fail every later command.
-  if (!base::isWellFormedUtf8(client.authToken)) {
-    context.print(messages::kTokenNotStorable);
-    return 1;
-  }
-  context.print(messages::loggedIn(url::shownMasked(*client.baseUrl, http::kMask)));
-  const std::optional<std::string> path = loginFileOrReport(context);
-  if (!path) return 1;
-  if (auto error = session::saveLoginFile(*path, client)) {
-    context.print(error->message + "\n");
-    return 1;
+  if (!base::isWellFormedUtf8(stored.token)) return context.fail({FailureKind::kTokenNotStorable});
+  presenter.notice({NoticeKind::kLoggedIn, server});
+  const base::Result<std::string> path = session::loginFilePath(context.environment());
+  if (!path) return context.fail({FailureKind::kNoHome, path.error().message});
+  if (auto error = session::saveLoginFile(path.value(), stored)) {
+    return context.fail({FailureKind::kFileError, error->message});
   }
   return 0;
 }

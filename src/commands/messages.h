@@ -4,9 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/client.h"
-#include "session/login_file.h"
-#include "session/source.h"
+#include "commands/outcome.h"
 
 namespace commands::messages {
 
@@ -17,7 +15,6 @@ inline constexpr std::string_view kNoSession =
     "No login session found!\nPlease, perform a login before requesting any action.\n";
 inline constexpr std::string_view kInvalidSession =
     "Invalid login session found!\nPlease, perform a new login before requesting any action.\n";
-std::string_view loadFailure(session::LoadFailure failure);
 // The login file holds no server URL, or no token.
 inline constexpr std::string_view kNoUrl =
     "No URL found in login session.\nPlease, perform a new login before requesting any action.\n";
@@ -25,12 +22,10 @@ inline constexpr std::string_view kNoToken =
     "No authentication token found in login session.\nPlease, perform a new login before "
     "requesting any action.\n";
 
-// "Unable to connect to server '<server>'.\n", the password masked.
-std::string unableToConnect(const session::Client& client);
+// "Unable to connect to server '<server>'.\n"; `server` has its password
+// masked already.
+std::string unableToConnect(std::string_view server);
 
-// The environment names no usable session, or no usable time limit: the
-// whole text, its empty line included.
-std::string sourceFailure(const session::SourceFailure& failure);
 // The session held in PX_URL and PX_TOKEN: what status says before its
 // result, and what logout says instead of removing a file.
 inline constexpr std::string_view kEnvironmentSession = "Session from the environment: PX_URL and PX_TOKEN.\n";
@@ -46,7 +41,7 @@ inline constexpr std::string_view kMayHaveStarted =
 std::string responseCodeLine(int status);
 // The server answered with a status code the command does not accept: the
 // server, the code with its reason phrase, and the advice to log in again.
-std::string unacceptedStatus(const session::Client& client, int status);
+std::string unacceptedStatus(std::string_view server, int status);
 // A name that cannot stand in a request path; `kind` is "project" or "server".
 std::string invalidName(std::string_view kind, std::string_view name);
 
@@ -64,15 +59,18 @@ inline constexpr std::string_view kTokenNotStorable =
     "The server's authentication token is not valid UTF-8 and cannot be stored.\n"
     "No login session was saved.\n\n";
 std::string tryingToLogIn(std::string_view typedUrl);
-std::string credentialsRefused(const session::Client& client, int status);
+std::string credentialsRefused(std::string_view server, int status);
 // The token request failed in the HTTP client: the server, the client's
 // reason on one line, and the message of the missing token.
-std::string tokenRequestFailed(const session::Client& client, std::string_view reason);
+std::string tokenRequestFailed(std::string_view server, std::string_view reason);
 
 // deploy
 std::string deploying(std::string_view project, std::string_view target, std::string_view package);
 std::string malformedTarget(std::string_view target);
 std::string unknownTarget(std::string_view target);
+
+// An -o/--output value that names no output format.
+std::string unknownOutputFormat(std::string_view format);
 
 // Memory ran out; printed after whatever the command printed so far.
 inline constexpr std::string_view kOutOfMemory = "Out of memory: the command was stopped.\n\n";
@@ -82,6 +80,11 @@ std::string cannotWrite(std::string_view reason);
 
 // startJobPlan
 inline constexpr std::string_view kInvalidJobPlanId = "Invalid job plan ID provided, it must be a numeric value.\n\n";
+
+// The whole text of a failure, of a notice and of the session's state.
+std::string failureText(const Failure& failure);
+std::string noticeText(const Notice& notice);
+std::string sessionStateText(const SessionState& state);
 
 // The one-cell tables of empty listings.
 inline constexpr std::string_view kNoServers = "No servers available to show";

@@ -1,68 +1,49 @@
-// The road every requesting command shares: the login file, one request,
-// the accepted status codes, and the standard reactions to failures. Each
-// reaction prints its fixed output and makes the command end with status 1.
+// The two roads to the server. `exchangeQuietly` sends one operation for a
+// session and gives what came back, presenting nothing (completion, login,
+// status); `requestPresentingFailures` takes the run's session, sends one
+// operation and hands every failure (no session, failed exchange, status the
+// operation does not accept) to the run's presenter.
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/result.h"
 #include "commands/context.h"
-#include "session/client.h"
-#include "session/source.h"
+#include "session/operations.h"
+#include "session/transport.h"
 
 namespace commands {
 
-// The client's call, once it is sure the client holds a server URL and a
-// token: without them the call fails with the message that asks for a new
-// login.
-session::CallResult callServer(const session::Client& client, std::string_view method, std::string_view relUrl,
-                               std::string_view contentType, const session::SecretBody* body = nullptr,
-                               http::BodyStream* stream = nullptr);
+using PieceSink = std::function<void(std::string_view)>;
 
-// callServer for a request that sends no body and asks for XML. The body of
-// an answer with a status in `accepted` may be handed to `onPiece` piece by
-// piece as it arrives instead of being kept (the result's `streamed` says
-// whether it was). Prints nothing.
-session::CallResult sendRequest(const session::Client& client, std::string_view method, std::string_view relUrl,
-                                std::initializer_list<int> accepted,
-                                const std::function<void(std::string_view)>& onPiece = {});
+// Sends `operation` to `path` (operationPath) for `session`. The body of an
+// answer the operation accepts may be handed to `onPiece` piece by piece as it
+// arrives instead of being kept (the result's `streamed` says whether it
+// was); the transfer still runs to its end, so that a broken one fails.
+session::CallResult exchangeQuietly(session::Transport& transport, const session::StoredSession& session,
+                                    const session::Operation& operation, std::string_view path,
+                                    const PieceSink& onPiece = {}, const session::SecretBody* body = nullptr);
 
-// The login file's path, or nothing after printing why there is none.
-std::optional<std::string> loginFileOrReport(const Context& context);
-// Where this run's session comes from, or nothing after printing why the
-// environment names none that can be used.
-std::optional<session::Source> sessionOrReport(const Context& context);
+// The failure that stands for the problem of a loaded session.
+Failure sessionFailure(const session::LoadedSession& loaded);
+// Whether that problem is a session or time limit the environment names
+// wrongly (PX_URL, PX_TOKEN, PX_TIMEOUT), which every command refuses.
+bool isEnvironmentProblem(const session::LoadedSession& loaded);
 
-// Loads the login file into the context's client and sends the request. On a
-// failed load, a failed request or a status not in `accepted` it prints the
-// standard reaction and gives nothing. With `onPiece`, the body of an answer
-// with an accepted status may be handed to it piece by piece as it arrives
-// instead of being kept; the result's `streamed` says whether it was. The
-// transfer still runs to its end, so that a broken one is reported as such.
-std::optional<session::CallResult> requestOrReport(Context& context, std::string_view method, std::string_view relUrl,
-                                                   std::initializer_list<int> accepted,
-                                                   const std::function<void(std::string_view)>& onPiece = {});
+// exchangeQuietly with the run's session, or nothing once a failure was
+// presented.
+std::optional<session::CallResult> requestPresentingFailures(Context& context, const session::Operation& operation,
+                                                             std::string_view path, const PieceSink& onPiece = {});
 
 // `name` as exactly one segment of a request path, escaped so that the server
 // decodes what was typed. Nothing for "." and "..": resolution, or a server
 // that decodes before it resolves, would move along the path instead.
 std::optional<std::string> pathSegment(std::string_view name);
 
-// A name that cannot stand in a request path ("." or ".."); `kind` is
+// The failure of a name that cannot stand in a request path; `what` is
 // "project" or "server".
-int invalidName(const Context& context, std::string_view kind, std::string_view name);
-// The call failed: the server and the error's text.
-int failedCall(const Context& context, const base::Error& error);
-// The same, for a call that may have changed something on the server and
-// ran out of time: a line says that it may have been carried out.
-int failedCall(const Context& context, const session::CallResult& result, std::string_view method);
-// The server, the error's text and `note` (whole lines, or empty).
-int failedCall(const Context& context, const base::Error& error, std::string_view note);
-// The answer could not be decoded: the decoder's message.
-int failedDecode(const Context& context, const base::Error& error);
+Failure invalidName(std::string_view what, std::string_view name);
 
 }  // namespace commands

@@ -5,7 +5,6 @@
 
 #include "base/number.h"
 #include "commands/context.h"
-#include "commands/messages.h"
 #include "commands/page.h"
 
 namespace commands {
@@ -16,28 +15,15 @@ bool isJobPlanId(std::string_view text) {
 }
 
 int runStartJobPlan(Context& context, const cli::Args& args) {
-  context.print("\n");
-  if (args.size() != 1) {
-    context.printUsage();
-    return 1;
-  }
+  context.presenter().begin(1);
+  if (args.size() != 1) return context.fail({FailureKind::kUsage, context.usageText()});
   const std::string& jobPlanId = args[0];
-  if (!isJobPlanId(jobPlanId)) {
-    context.print(messages::kInvalidJobPlanId);
-    return 1;
-  }
-  auto page = requestPage(context, "PUT", "deployment/jobPlan/run/" + jobPlanId);
+  if (!isJobPlanId(jobPlanId)) return context.fail({FailureKind::kInvalidJobPlanId});
+  const std::string segments[] = {jobPlanId};
+  auto page = requestPage(context, session::kStartJobPlan, session::operationPath(session::kStartJobPlan, segments),
+                          PageOutcome::Kind::kJobPlanRun);
   if (!page) return 1;
-
-  table::Table table = context.newTable();
-  if (!page->items.empty()) {
-    table.setAutoMergeCells(true);
-    for (const session::Item& item : page->items) {
-      table.append({item.label, removeAll(item.value, "com.halvorin.plexaro.domain.jobplan.")});
-    }
-  }
-  context.printTable(table);
-  context.print("\n");
+  context.presenter().page(*page);
   // A 400 answer is shown like any other, but the server refused the run.
   return page->status == 400 ? 1 : 0;
 }

@@ -1,32 +1,42 @@
 // px status: checks whether the stored session still works.
 #include "commands/context.h"
-#include "commands/messages.h"
 #include "commands/request.h"
-#include "session/source.h"
 
 namespace commands {
 
 // Reports a state, so every outcome but a session the environment names
 // wrongly (or a home directory that cannot be found) ends with status 0.
 int runStatus(Context& context, const cli::Args&) {
-  context.print("\n");
-  const std::optional<session::Source> source = sessionOrReport(context);
-  if (!source) return 1;
-  if (auto failure = session::loadSession(*source, context.client)) {
-    context.print(std::string(messages::loadFailure(*failure)) + "\n");
-    return 0;
+  context.presenter().begin(1);
+  const session::LoadedSession& loaded = context.session;
+  SessionState state;
+  if (loaded.session.url) state.url = session::serverText(loaded.session);
+  state.userName = loaded.session.userName;
+  using Problem = session::SessionProblem;
+  using State = SessionState::State;
+  state.fromEnvironment = loaded.fromEnvironment;
+  if (loaded.problem == Problem::kNoHome || isEnvironmentProblem(loaded)) return context.fail(sessionFailure(loaded));
+  if (loaded.problem == Problem::kMissing) {
+    state = SessionState{};
+  } else if (loaded.problem == Problem::kInvalid) {
+    state = SessionState{};
+    state.state = State::kInvalid;
+  } else if (loaded.problem) {
+    state.state = State::kIncomplete;
+  } else {
+    const session::CallResult check = exchangeQuietly(context.transport, loaded.session, session::kCheckSession,
+                                                      session::operationPath(session::kCheckSession));
+    if (check.error) {
+      state.state = State::kUnreachable;
+      state.error = check.error->message;
+    } else if (!session::accepts(session::kCheckSession, check.status)) {
+      state.state = State::kRefused;
+      state.code = check.status;
+    } else {
+      state.state = State::kAccepted;
+    }
   }
-  if (source->fromEnvironment()) context.print(messages::kEnvironmentSession);
-  session::CallResult check = callServer(context.client, "GET", "group/list", "text/xml");
-  if (check.error) {
-    context.print(messages::unableToConnect(context.client) + std::string(messages::kNewLoginNeeded) + "\n");
-    return 0;
-  }
-  if (check.status != 200) {
-    context.print(messages::unacceptedStatus(context.client, check.status));
-    return 0;
-  }
-  context.print(messages::loggedIn(session::serverText(context.client)));
+  context.presenter().sessionState(state);
   return 0;
 }
 

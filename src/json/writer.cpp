@@ -28,9 +28,21 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
   return 0;
 }
 
+// A byte written as it is: printable ASCII but the quote, the backslash and
+// the three characters escaped for HTML.
+bool isPlain(char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&'; }
+
+}  // namespace
+
 void appendQuoted(std::string& out, std::string_view text) {
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
+    // A run of plain bytes goes in one append.
+    std::size_t plainEnd = i;
+    while (plainEnd < text.size() && isPlain(text[plainEnd])) ++plainEnd;
+    out.append(text.substr(i, plainEnd - i));
+    i = plainEnd;
+    if (i == text.size()) break;
     auto c = static_cast<unsigned char>(text[i]);
     std::size_t n = utf8Length(text, i);
     if (n == 0) {
@@ -62,6 +74,8 @@ void appendQuoted(std::string& out, std::string_view text) {
   }
   out += '"';
 }
+
+namespace {
 
 // Writes value; indent is nullptr for the compact form, else the tab
 // string of the current level.

@@ -14,6 +14,8 @@ namespace json {
 // not part of valid UTF-8 as \ufffd. Nothing else ("/" and other non-ASCII
 // characters stay as they are).
 std::string quote(std::string_view text);
+// quote(text) appended to `out`.
+void appendQuoted(std::string& out, std::string_view text);
 
 // No white space at all.
 std::string writeCompact(const Value& value);

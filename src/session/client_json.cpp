@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "http/mask.h"
 #include "json/fields.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -26,11 +25,11 @@ json::Value urlValue(const url::Url& u) {
   });
 }
 
-json::Value clientValue(const Client& client, std::string password) {
+json::Value clientValue(const StoredSession& session, std::string password) {
   return json::makeObject({
-      {"url", client.baseUrl ? urlValue(*client.baseUrl) : json::makeNull()},
-      {"token", json::makeString(client.authToken)},
-      {"param1", json::makeString(client.username)},
+      {"url", session.url ? urlValue(*session.url) : json::makeNull()},
+      {"token", json::makeString(session.token)},
+      {"param1", json::makeString(session.userName)},
       {"param2", json::makeString(std::move(password))},
   });
 }
@@ -75,20 +74,21 @@ base::Status readUrl(const json::Value& value, std::optional<url::Url>& target) 
 
 }  // namespace
 
-std::string compactJson(const Client& client, bool maskPassword) {
-  return json::writeCompact(clientValue(client, maskPassword ? std::string(http::kMask) : client.password));
+std::string compactJson(const StoredSession& session, std::string_view password) {
+  return json::writeCompact(clientValue(session, std::string(password)));
 }
 
-std::string fileJson(const Client& client) { return json::writeIndented(clientValue(client, "")); }
+std::string fileJson(const StoredSession& session) { return json::writeIndented(clientValue(session, "")); }
 
-base::Status decodeClientJson(std::string_view content, Client& client) {
+base::Status decodeClientJson(std::string_view content, StoredSession& session) {
   auto value = json::parse(content);
   if (!value) return value.error();
+  std::string password;
   const json::Field fields[] = {
-      {"url", [&client](const json::Value& v) { return readUrl(v, client.baseUrl); }},
-      json::stringField("token", client.authToken),
-      json::stringField("param1", client.username),
-      json::stringField("param2", client.password),
+      {"url", [&session](const json::Value& v) { return readUrl(v, session.url); }},
+      json::stringField("token", session.token),
+      json::stringField("param1", session.userName),
+      json::stringField("param2", password),
   };
   return json::readObject(value.value(), fields);
 }

@@ -5,12 +5,11 @@
 namespace session {
 namespace {
 
-Client sampleClient() {
-  Client c;
-  c.baseUrl = url::parse("http://buildhost:9090/Halvorin").value();
-  c.authToken = "tok<&>";
-  c.username = "pxadmin";
-  c.password = "s3cret";
+StoredSession sampleClient() {
+  StoredSession c;
+  c.url = url::parse("http://buildhost:9090/Halvorin").value();
+  c.token = "tok<&>";
+  c.userName = "pxadmin";
   return c;
 }
 
@@ -33,7 +32,8 @@ TEST(ClientJson, FileFormIsTabIndentedWithoutPasswordOrFinalNewline) {
             "\t\"param1\": \"pxadmin\",\n"
             "\t\"param2\": \"\"\n"
             "}");
-  EXPECT_EQ(fileJson(Client{}), "{\n\t\"url\": null,\n\t\"token\": \"\",\n\t\"param1\": \"\",\n\t\"param2\": \"\"\n}");
+  EXPECT_EQ(fileJson(StoredSession{}),
+            "{\n\t\"url\": null,\n\t\"token\": \"\",\n\t\"param1\": \"\",\n\t\"param2\": \"\"\n}");
 }
 
 TEST(ClientJson, CompactFormCarriesOrMasksThePassword) {
@@ -42,30 +42,29 @@ TEST(ClientJson, CompactFormCarriesOrMasksThePassword) {
       "\"Path\":\"/Halvorin\",\"RawPath\":\"\",\"ForceQuery\":false,\"RawQuery\":\"\","
       "\"Fragment\":\"\",\"RawFragment\":\"\"}";
   const std::string head = "{\"url\":" + url + ",\"token\":\"tok\\u003c\\u0026\\u003e\",\"param1\":\"pxadmin\",";
-  EXPECT_EQ(compactJson(sampleClient(), false), head + "\"param2\":\"s3cret\"}");
-  EXPECT_EQ(compactJson(sampleClient(), true), head + "\"param2\":\"********\"}");
+  EXPECT_EQ(compactJson(sampleClient(), "s3cret"), head + "\"param2\":\"s3cret\"}");
+  EXPECT_EQ(compactJson(sampleClient(), "********"), head + "\"param2\":\"********\"}");
 }
 
 TEST(ClientJson, UserInformationIsWrittenAsEmptyObjectAndReadBackAsPresent) {
-  Client c;
-  c.baseUrl = url::parse("http://ann:pw@buildhost:9090/Halvorin").value();
-  c.authToken = "t";
+  StoredSession c;
+  c.url = url::parse("http://ann:pw@buildhost:9090/Halvorin").value();
+  c.token = "t";
   std::string file = fileJson(c);
   EXPECT_NE(file.find("\"User\": {},"), std::string::npos);
   EXPECT_EQ(file.find("ann"), std::string::npos);
   EXPECT_EQ(file.find("pw"), std::string::npos);
-  Client back;
+  StoredSession back;
   ASSERT_FALSE(decodeClientJson(file, back));
-  EXPECT_EQ(url::toString(*back.baseUrl), "http://@buildhost:9090/Halvorin");
+  EXPECT_EQ(url::toString(*back.url), "http://@buildhost:9090/Halvorin");
 }
 
 TEST(ClientJson, RoundTripKeepsEveryField) {
-  Client back;
+  StoredSession back;
   ASSERT_FALSE(decodeClientJson(fileJson(sampleClient()), back));
-  EXPECT_EQ(url::toString(*back.baseUrl), "http://buildhost:9090/Halvorin");
-  EXPECT_EQ(back.authToken, "tok<&>");
-  EXPECT_EQ(back.username, "pxadmin");
-  EXPECT_EQ(back.password, "");
+  EXPECT_EQ(url::toString(*back.url), "http://buildhost:9090/Halvorin");
+  EXPECT_EQ(back.token, "tok<&>");
+  EXPECT_EQ(back.userName, "pxadmin");
 }
 
 TEST(ClientJson, DecodingRules) {
@@ -99,14 +98,14 @@ TEST(ClientJson, DecodingRules) {
       {"{\"token\":\"a\"", false, "", false, ""},
   };
   for (const auto& c : cases) {
-    Client client;
+    StoredSession client;
     auto status = decodeClientJson(c.content, client);
     EXPECT_EQ(!status, c.ok) << c.content;
     if (!c.ok || status) continue;
-    EXPECT_EQ(client.authToken, c.token) << c.content;
-    ASSERT_EQ(client.baseUrl.has_value(), c.hasUrl) << c.content;
+    EXPECT_EQ(client.token, c.token) << c.content;
+    ASSERT_EQ(client.url.has_value(), c.hasUrl) << c.content;
     if (c.hasUrl) {
-      EXPECT_EQ(client.baseUrl->Host, c.host) << c.content;
+      EXPECT_EQ(client.url->Host, c.host) << c.content;
     }
   }
 }

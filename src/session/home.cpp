@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -19,9 +18,9 @@ namespace {
 // the list stands for the working directory, as in the shell; an unset or
 // empty PATH names no directory at all, so that nothing is run from wherever
 // the user happens to be.
-std::optional<std::string> findInPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr || *path == '\0') return std::nullopt;
+std::optional<std::string> findInPath(const http::Environment& env, const std::string& program) {
+  const std::string path = env("PATH");
+  if (path.empty()) return std::nullopt;
   std::string_view dirs = path;
   while (true) {
     std::size_t colon = dirs.find(':');
@@ -36,8 +35,9 @@ std::optional<std::string> findInPath(const std::string& program) {
 
 // Runs a program found through $PATH and gives its standard output, or the
 // failure in the words a user sees.
-base::Result<std::string> runCapture(const std::string& program, std::vector<std::string> args) {
-  auto path = findInPath(program);
+base::Result<std::string> runCapture(const http::Environment& env, const std::string& program,
+                                     std::vector<std::string> args) {
+  auto path = findInPath(env, program);
   if (!path) {
     return base::Error{"exec: \"" + program + "\": executable file not found in $PATH"};
   }
@@ -73,14 +73,14 @@ std::optional<std::string> homeFromPasswd(std::string_view line) {
 
 }  // namespace
 
-base::Result<std::string> lookUpHome() {
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home);
+base::Result<std::string> lookUpHome(const http::Environment& env) {
+  if (std::string home = env("HOME"); !home.empty()) return home;
 
-  auto passwd = runCapture("getent", {"passwd", std::to_string(getuid())});
+  auto passwd = runCapture(env, "getent", {"passwd", std::to_string(getuid())});
   if (!passwd) return passwd.error();
   if (auto home = homeFromPasswd(passwd.value())) return *home;
 
-  auto shell = runCapture("sh", {"-c", "cd && pwd"});
+  auto shell = runCapture(env, "sh", {"-c", "cd && pwd"});
   if (!shell) return shell.error();
   std::string_view home = base::trimSpace(shell.value());
   if (home.empty()) return base::Error{"blank output when reading home directory"};

@@ -2,11 +2,10 @@
 
 #include <cctype>
 
-#include "base/file.h"
 #include "base/utf8.h"
 #include "http/header_check.h"
 #include "http/mask.h"
-#include "session/home.h"
+#include "session/login_file.h"
 #include "url/typed_password.h"
 
 namespace session {
@@ -60,14 +59,6 @@ std::optional<std::string> unsendableToken(std::string_view token) {
 
 }  // namespace
 
-base::Result<std::string> loginFilePath(const http::Environment& env) {
-  const std::string chosen = env(kLoginFileVariable);
-  if (!chosen.empty()) return base::cleanPath(chosen);
-  auto home = lookUpHome();
-  if (!home) return home.error();
-  return base::cleanPath(home.value() + "/.plexaro");
-}
-
 std::variant<std::optional<std::chrono::milliseconds>, SourceFailure> exchangeLimit(const http::Environment& env) {
   const std::string value = env(kTimeoutVariable);
   if (value.empty()) return std::optional<std::chrono::milliseconds>();
@@ -99,14 +90,6 @@ std::variant<Source, SourceFailure> findSession(const http::Environment& env) {
   if (auto* failure = std::get_if<SourceFailure>(&limit)) return *failure;
   source.exchangeLimit = std::get<0>(limit);
   return source;
-}
-
-std::optional<LoadFailure> loadSession(const Source& source, Client& client) {
-  client.exchangeLimit = source.exchangeLimit;
-  if (!source.fromEnvironment()) return loadLoginFile(source.loginFile, client);
-  client.baseUrl = source.url;
-  client.authToken = source.token;
-  return std::nullopt;
 }
 
 }  // namespace session

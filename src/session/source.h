@@ -10,17 +10,13 @@
 #include <string_view>
 #include <variant>
 
-#include "base/result.h"
 #include "http/environment.h"
-#include "session/client.h"
-#include "session/login_file.h"
 #include "url/url.h"
 
 namespace session {
 
 inline constexpr std::string_view kUrlVariable = "PX_URL";
 inline constexpr std::string_view kTokenVariable = "PX_TOKEN";
-inline constexpr std::string_view kLoginFileVariable = "PX_LOGIN_FILE";
 inline constexpr std::string_view kTimeoutVariable = "PX_TIMEOUT";
 
 // Why a run has no session to use, and what the message about it names.
@@ -48,11 +44,6 @@ struct Source {
   bool fromEnvironment() const { return url.has_value(); }
 };
 
-// The login file's path: PX_LOGIN_FILE when set (a relative path is taken
-// from the working directory), else the home directory joined with
-// ".plexaro", or why the home directory cannot be found.
-base::Result<std::string> loginFilePath(const http::Environment& env);
-
 // PX_TIMEOUT as a duration (a decimal number of seconds above 0, rounded up
 // to whole milliseconds); none when unset, or the value refused as such.
 std::variant<std::optional<std::chrono::milliseconds>, SourceFailure> exchangeLimit(const http::Environment& env);
@@ -60,9 +51,5 @@ std::variant<std::optional<std::chrono::milliseconds>, SourceFailure> exchangeLi
 // The run's session as the environment says: where it comes from and how
 // long an exchange may take. Nothing is read from a file.
 std::variant<Source, SourceFailure> findSession(const http::Environment& env);
-
-// Fills `client` from `source`: the environment's URL and token, or the
-// login file; the exchange limit in both cases.
-std::optional<LoadFailure> loadSession(const Source& source, Client& client);
 
 }  // namespace session

@@ -55,18 +55,14 @@ TEST(FindSession, FirstMatchWins) {
        ""},
   };
   for (const Case& c : cases) {
-    // lookUpHome reads HOME from the process.
-    setenv("HOME", c.env.at("HOME").c_str(), 1);
     auto found = findSession(environment(c.env));
     ASSERT_TRUE(std::holds_alternative<Source>(found));
     const Source& source = std::get<Source>(found);
     EXPECT_EQ(source.fromEnvironment(), c.fromEnvironment);
     EXPECT_EQ(source.loginFile, c.loginFile);
     if (c.fromEnvironment) {
-      Client client;
-      EXPECT_FALSE(loadSession(source, client));
-      EXPECT_EQ(url::toString(*client.baseUrl), "http://h:1/p");
-      EXPECT_EQ(client.authToken, "t");
+      EXPECT_EQ(url::toString(*source.url), "http://h:1/p");
+      EXPECT_EQ(source.token, "t");
     }
   }
 }

@@ -161,13 +161,19 @@ BackgroundProcess::~BackgroundProcess() {
 }
 
 std::optional<std::string> BackgroundProcess::readLine(double timeoutSeconds) {
+  std::optional<std::string> line = readUntil("\n", timeoutSeconds);
+  if (line) line->pop_back();
+  return line;
+}
+
+std::optional<std::string> BackgroundProcess::readUntil(std::string_view marker, double timeoutSeconds) {
   double deadline = now() + timeoutSeconds;
   while (true) {
-    size_t nl = buffer_.find('\n');
-    if (nl != std::string::npos) {
-      std::string line = buffer_.substr(0, nl);
-      buffer_.erase(0, nl + 1);
-      return line;
+    size_t at = buffer_.find(marker);
+    if (at != std::string::npos) {
+      std::string text = buffer_.substr(0, at + marker.size());
+      buffer_.erase(0, at + marker.size());
+      return text;
     }
     if (outFd_ < 0) return std::nullopt;
     double left = deadline - now();

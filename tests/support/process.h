@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
@@ -42,6 +43,9 @@ class BackgroundProcess {
   // The next line of standard output without its line break, or nothing
   // after `timeoutSeconds` or at end of output.
   std::optional<std::string> readLine(double timeoutSeconds);
+  // The output up to and including the next `marker`, or nothing after
+  // `timeoutSeconds` or at end of output.
+  std::optional<std::string> readUntil(std::string_view marker, double timeoutSeconds);
   // Sends SIGTERM, waits, and gives the exit status (as ProcessResult::status).
   int stop();
 

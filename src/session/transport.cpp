@@ -1,4 +1,4 @@
-#include "session/client.h"
+#include "session/transport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,8 +13,8 @@ namespace session {
 
 using http::kMask;
 
-std::string serverText(const Client& client) {
-  return client.baseUrl ? url::shownMasked(*client.baseUrl, kMask) : "<nil>";
+std::string serverText(const StoredSession& session) {
+  return session.url ? url::shownMasked(*session.url, kMask) : "<nil>";
 }
 
 namespace {
@@ -57,27 +57,28 @@ std::string traceHeaders(std::vector<std::pair<std::string, std::string>> header
 
 }  // namespace
 
-CallResult Client::call(std::string_view method, std::string_view relUrl, const SecretBody* body,
-                        std::string_view contentType, http::BodyStream* stream) const {
-  if (!baseUrl) return failure({"no server URL"});
+CallResult Transport::exchange(const StoredSession& session, std::string_view method, std::string_view relUrl,
+                               const SecretBody* body, std::string_view contentType, http::BodyStream* stream) {
+  if (!session.url) return failure({"no server URL"});
+  const url::Url& baseUrl = *session.url;
   const auto trace = [this](std::string_view what, std::string_view value) {
     if (!debug) return;
     const std::string line = "[DEBUG] " + std::string(what) + " = " + std::string(value) + "\n";
     std::fwrite(line.data(), 1, line.size(), traceStream);
   };
 
-  auto reference = url::parsePathReference(url::escapedPath(*baseUrl) + "/ws/" + std::string(relUrl));
+  auto reference = url::parsePathReference(url::escapedPath(baseUrl) + "/ws/" + std::string(relUrl));
   if (!reference) return failure(reference.error());
 
   http::Request request;
   request.method = std::string(method);
-  request.url = url::resolveOnServer(*baseUrl, reference.value());
+  request.url = url::resolveOnServer(baseUrl, reference.value());
   request.body = body ? body->text : "null";
   trace("Request body", body ? body->traced : request.body);
 
   if (!isValidMethod(method)) return failure({"invalid method \"" + request.method + "\""});
   request.headers = {{"Content-Type", contentType.empty() ? "text/plain" : std::string(contentType)},
-                     {"Authorization", authToken}};
+                     {"Authorization", session.token}};
   request.userAgent = "px/" PX_VERSION;
   request.deadline = deadline;
   std::optional<Clock::time_point> limitEnd;
@@ -94,7 +95,7 @@ CallResult Client::call(std::string_view method, std::string_view relUrl, const 
   trace("Request header", traceHeaders(request.headers));
   trace("Authentication token", kMask);
 
-  auto response = sender.send(request);
+  auto response = sender_.send(request);
   if (!response) {
     // The client's text shows any password of the URL masked.
     trace("Request error", response.error().message);

@@ -1,0 +1,195 @@
+#include "commands/records.h"
+
+#include <charconv>
+
+#include "json/writer.h"
+
+namespace commands {
+
+void setCells(Cells& cells, std::initializer_list<std::string_view> texts) {
+  cells.resize(texts.size());
+  std::size_t column = 0;
+  for (const std::string_view text : texts) cells[column++].assign(text);
+}
+
+namespace {
+
+std::string_view boolText(bool value) { return value ? "true" : "false"; }
+
+// Writes one object member by member: `member(name)` writes the name and
+// leaves the value to the caller.
+class ObjectWriter {
+ public:
+  explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
+  ~ObjectWriter() { out_ += '}'; }
+  ObjectWriter(const ObjectWriter&) = delete;
+  ObjectWriter& operator=(const ObjectWriter&) = delete;
+
+  std::string& member(std::string_view name) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += '"';
+    out_.append(name);  // the names are plain ASCII letters
+    out_ += "\":";
+    return out_;
+  }
+  void text(std::string_view name, std::string_view value) { json::appendQuoted(member(name), value); }
+  void number(std::string_view name, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    member(name).append(digits, end);
+  }
+  void boolean(std::string_view name, bool value) { member(name).append(boolText(value)); }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+void appendPluginDataSet(std::string& out, const std::optional<session::PluginDataSet>& set) {
+  if (!set) {
+    out += "null";
+    return;
+  }
+  ObjectWriter object(out);
+  object.number("id", set->id);
+  object.text("pluginData", set->pluginData);
+}
+
+}  // namespace
+
+void cellsOf(const session::Server& server, Cells& cells, std::string_view joiner) {
+  setCells(cells, {server.displayname, {}, server.product, boolText(server.serverEnabled)});
+  for (std::size_t i = 0; i < server.hostnames.size(); ++i) {
+    if (i > 0) cells[1].append(joiner);
+    cells[1] += server.hostnames[i];
+  }
+  // Product and version share one cell.
+  cells[2] += ' ';
+  cells[2] += server.version;
+}
+
+void cellsOf(const session::Project& project, Cells& cells, std::string_view) {
+  setCells(cells, {project.name, project.description});
+}
+
+void cellsOf(const session::JobPlan& plan, Cells& cells, std::string_view) {
+  setCells(cells, {std::to_string(plan.id), plan.name, plan.securityName});
+}
+
+// An installation without an environment type shows both of its cells empty.
+void cellsOf(const session::Environment& environment, Cells& cells, std::string_view) {
+  const session::EnvType none;
+  const session::EnvType& type = environment.envType ? *environment.envType : none;
+  setCells(cells, {environment.name, environment.envTypeName, type.live, type.configurationApprovalGroup,
+                   boolText(environment.environmentEnabled)});
+}
+
+void appendJson(std::string& out, const session::Server& server) {
+  ObjectWriter object(out);
+  object.text("buildStore", server.buildStore);
+  object.text("displayname", server.displayname);
+  std::string& properties = object.member("environmentProperties");
+  properties += '[';
+  for (std::size_t i = 0; i < server.environmentProperties.size(); ++i) {
+    if (i > 0) properties += ',';
+    const session::EnvironmentProperties& property = server.environmentProperties[i];
+    ObjectWriter entry(properties);
+    entry.number("id", property.id);
+    entry.text("key", property.key);
+    entry.text("value", property.value);
+  }
+  properties += ']';
+  object.text("hostname", server.hostname);
+  std::string& hostnames = object.member("hostnames");
+  hostnames += '[';
+  for (std::size_t i = 0; i < server.hostnames.size(); ++i) {
+    if (i > 0) hostnames += ',';
+    json::appendQuoted(hostnames, server.hostnames[i]);
+  }
+  hostnames += ']';
+  object.number("optlock", server.optlock);
+  appendPluginDataSet(object.member("pluginDataSet"), server.pluginDataSet);
+  object.text("product", server.product);
+  object.boolean("serverEnabled", server.serverEnabled);
+  object.text("version", server.version);
+}
+
+void appendJson(std::string& out, const session::Project& project) {
+  ObjectWriter object(out);
+  object.text("createDate", project.createDate);
+  object.text("description", project.description);
+  object.boolean("enabled", project.enabled);
+  object.text("logDirectory", project.logDirectory);
+  object.text("name", project.name);
+  object.number("optlock", project.optlock);
+  object.text("orchestrationFileName", project.orchestrationFileName);
+  std::string& owner = object.member("owner");
+  if (!project.owner) {
+    owner += "null";
+  } else {
+    ObjectWriter o(owner);
+    o.text("description", project.owner->description);
+    o.text("email", project.owner->email);
+    o.boolean("enabled", project.owner->enabled);
+    o.text("firstname", project.owner->firstname);
+    o.text("lastname", project.owner->lastname);
+    o.number("optlock", project.owner->optlock);
+    o.boolean("sourceType", project.owner->sourceType);
+    o.text("username", project.owner->username);
+  }
+  appendPluginDataSet(object.member("pluginDataSet"), project.pluginDataSet);
+}
+
+void appendJson(std::string& out, const session::JobPlan& plan) {
+  ObjectWriter object(out);
+  object.text("description", plan.description);
+  object.number("id", plan.id);
+  object.text("name", plan.name);
+  object.text("planData", plan.planData);
+  object.text("securityName", plan.securityName);
+}
+
+void appendJson(std::string& out, const session::Environment& environment) {
+  ObjectWriter object(out);
+  std::string& type = object.member("envType");
+  if (!environment.envType) {
+    type += "null";
+  } else {
+    ObjectWriter t(type);
+    t.text("live", environment.envType->live);
+    t.text("name", environment.envType->name);
+    t.text("configurationApprovalGroup", environment.envType->configurationApprovalGroup);
+  }
+  object.text("envTypeName", environment.envTypeName);
+  object.boolean("environmentEnabled", environment.environmentEnabled);
+  object.text("hostname", environment.hostname);
+  object.number("id", environment.id);
+  object.text("name", environment.name);
+  object.number("optlock", environment.optlock);
+  object.text("owner", environment.owner);
+  object.text("serverDisplayName", environment.serverDisplayName);
+  object.text("snapshotsPath", environment.snapshotsPath);
+  object.boolean("validated", environment.validated);
+}
+
+void writeRefusedTargets(std::FILE* err, const PageOutcome& page) {
+  for (const session::Item& item : page.items) {
+    std::fwrite(item.value.data(), 1, item.value.size(), err);
+    std::fputc('\n', err);
+  }
+}
+
+std::string_view sessionStateName(SessionState::State state) {
+  switch (state) {
+    case SessionState::State::kNone: return "none";
+    case SessionState::State::kInvalid:
+    case SessionState::State::kIncomplete: return "invalid";
+    case SessionState::State::kUnreachable: return "unreachable";
+    case SessionState::State::kRefused: return "refused";
+    case SessionState::State::kAccepted: break;
+  }
+  return "accepted";
+}
+
+}  // namespace commands
