@@ -130,10 +130,10 @@ TEST_F(FormatsAgainstSandbox, ListingsPagesAndStatusInBothFormats) {
            "",
            0},
           {{"status", "-o", "json"},
-           "{\"state\":\"accepted\",\"url\":\"" + url + "\",\"userName\":\"pxadmin\"}\n",
+           "{\"state\":\"accepted\",\"url\":\"" + url + "\",\"userName\":\"pxadmin\",\"source\":\"loginFile\"}\n",
            "",
            0},
-          {{"status", "-o", "tsv"}, "accepted\t" + url + "\tpxadmin\t\n", "", 0},
+          {{"status", "-o", "tsv"}, "accepted\t" + url + "\tpxadmin\t\tloginFile\n", "", 0},
       });
 }
 
@@ -321,12 +321,12 @@ TEST(FormatsWithoutSession, FailuresAndStates) {
   expectRuns(home.path(), {
                               {{"listServers", "-o", "json"}, "", noSession, 1},
                               {{"deploy", "p", "s.i.c", "-o", "tsv"}, "", noSession, 1},
-                              {{"status", "-o", "json"}, "{\"state\":\"none\"}\n", "", 0},
-                              {{"status", "-o", "tsv"}, "none\t\t\t\n", "", 0},
+                              {{"status", "-o", "json"}, "{\"state\":\"none\",\"source\":\"loginFile\"}\n", "", 0},
+                              {{"status", "-o", "tsv"}, "none\t\t\t\tloginFile\n", "", 0},
                           });
   testsupport::writeFile(home.path() + "/.plexaro", "{not json");
   expectRuns(home.path(), {
-                              {{"status", "-o", "json"}, "{\"state\":\"invalid\"}\n", "", 0},
+                              {{"status", "-o", "json"}, "{\"state\":\"invalid\",\"source\":\"loginFile\"}\n", "", 0},
                               {{"listProjects", "-o", "tsv"},
                                "",
                                "Invalid login session found!\nPlease, perform a new login before requesting any "

@@ -166,6 +166,9 @@ TEST_F(Pipeline, SessionFromTheEnvironment) {
   const std::string before = readFile(file);
   const Env session = {{"PX_URL", sandbox_.url()}, {"PX_TOKEN", token}, {"PX_LOGIN_FILE", work_.path() + "/none"}};
   EXPECT_EQ(px({"status"}, session).out, "\n" + kFromEnvironment + loggedIn(sandbox_.url()));
+  EXPECT_EQ(px({"status", "-o", "json"}, session).out, "{\"state\":\"accepted\",\"url\":\"" + sandbox_.url() +
+                                                           "\",\"userName\":\"\",\"source\":\"environment\"}\n");
+  EXPECT_EQ(px({"status", "-o", "tsv"}, session).out, "accepted\t" + sandbox_.url() + "\t\t\tenvironment\n");
   EXPECT_EQ(px({"logout"}, session).out, kNoFileToRemove);
   EXPECT_EQ(px({"logout"}, session).status, 0);
   EXPECT_EQ(px({"listServers"}, session).status, 0);

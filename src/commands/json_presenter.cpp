@@ -60,6 +60,7 @@ void JsonPresenter::sessionState(const SessionState& state) {
   }
   if (state.state == SessionState::State::kRefused) out += ",\"code\":" + std::to_string(state.code);
   if (state.state == SessionState::State::kUnreachable) out += ",\"error\":" + json::quote(state.error);
+  out += ",\"source\":\"" + std::string(sessionSourceName(state)) + "\"";
   write(out + "}\n");
 }
 

@@ -80,7 +80,7 @@ struct SessionState {
     kAccepted,
   };
   State state = State::kNone;
-  bool fromEnvironment = false;  // the session is held in PX_URL and PX_TOKEN
+  bool fromEnvironment = false;    // the session is held in PX_URL and PX_TOKEN
   std::optional<std::string> url;  // any password masked
   std::string userName;
   int code = 0;

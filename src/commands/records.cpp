@@ -192,4 +192,8 @@ std::string_view sessionStateName(SessionState::State state) {
   return "accepted";
 }
 
+std::string_view sessionSourceName(const SessionState& state) {
+  return state.fromEnvironment ? "environment" : "loginFile";
+}
+
 }  // namespace commands

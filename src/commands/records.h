@@ -42,5 +42,8 @@ void writeRefusedTargets(std::FILE* err, const PageOutcome& page);
 // The session's state as the machine-readable forms name it: "none",
 // "invalid", "unreachable", "refused" or "accepted".
 std::string_view sessionStateName(SessionState::State state);
+// Where that session comes from: "environment" (PX_URL and PX_TOKEN) or
+// "loginFile".
+std::string_view sessionSourceName(const SessionState& state);
 
 }  // namespace commands

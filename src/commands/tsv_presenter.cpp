@@ -63,7 +63,8 @@ void TsvPresenter::sessionState(const SessionState& state) {
   std::string detail;
   if (state.state == SessionState::State::kRefused) detail = std::to_string(state.code);
   if (state.state == SessionState::State::kUnreachable) detail = state.error;
-  setCells(cells_, {sessionStateName(state.state), state.url.value_or(""), state.userName, detail});
+  setCells(cells_,
+           {sessionStateName(state.state), state.url.value_or(""), state.userName, detail, sessionSourceName(state)});
   writeLine(cells_);
 }
 
