@@ -333,4 +333,27 @@ complete -F __@ID@_complete -- @QNAME@
 )script";
 }
 
+// The loading instructions; ordinary literals keep the tabs in sight.
+std::string_view bashDescription() {
+  return "Generate the autocompletion script for the bash shell.\n"
+         "\n"
+         "The script needs the bash-completion package to be loaded into every new\n"
+         "shell. If your system does not have it yet, install it with the package\n"
+         "manager of your system.\n"
+         "\n"
+         "To load the completions into the current shell:\n"
+         "\n"
+         "\tsource <(@PROGRAM@ completion bash)\n"
+         "\n"
+         "To load them into every new shell, write the script once into the folder\n"
+         "from which bash-completion loads completions on demand:\n"
+         "\n"
+         "\tmkdir -p ~/.local/share/bash-completion/completions\n"
+         "\t@PROGRAM@ completion bash > ~/.local/share/bash-completion/completions/@PROGRAM@\n"
+         "\n"
+         "The change takes effect in shells started afterwards.\n"
+         "\n"
+         "Give --no-descriptions to leave out the descriptions of commands and flags.";
+}
+
 }  // namespace cli::completion_templates

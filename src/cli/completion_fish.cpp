@@ -132,4 +132,22 @@ complete -c @QNAME@ -f -a '(__@ID@_complete)'
 )script";
 }
 
+// The loading instructions; ordinary literals keep the tabs in sight.
+std::string_view fishDescription() {
+  return "Generate the autocompletion script for the fish shell.\n"
+         "\n"
+         "To load the completions into the current shell:\n"
+         "\n"
+         "\t@PROGRAM@ completion fish | source\n"
+         "\n"
+         "To load them into every new shell, write the script once into fish's\n"
+         "completions folder:\n"
+         "\n"
+         "\t@PROGRAM@ completion fish > ~/.config/fish/completions/@PROGRAM@.fish\n"
+         "\n"
+         "The change takes effect in shells started afterwards.\n"
+         "\n"
+         "Give --no-descriptions to leave out the descriptions of commands and flags.";
+}
+
 }  // namespace cli::completion_templates

@@ -79,4 +79,18 @@ Register-ArgumentCompleter -Native -CommandName @QNAME@ -ScriptBlock {
 )script";
 }
 
+// The loading instructions; ordinary literals keep the tabs in sight.
+std::string_view powerShellDescription() {
+  return "Generate the autocompletion script for PowerShell.\n"
+         "\n"
+         "To load the completions into the current shell:\n"
+         "\n"
+         "\t@PROGRAM@ completion powershell | Out-String | Invoke-Expression\n"
+         "\n"
+         "To load them into every new shell, add the line above to your PowerShell\n"
+         "profile (the file that $PROFILE names).\n"
+         "\n"
+         "Give --no-descriptions to leave out the descriptions of commands and flags.";
+}
+
 }  // namespace cli::completion_templates

@@ -1,6 +1,6 @@
 #include "cli/completion_script.h"
 
-#include <array>
+#include <span>
 #include <utility>
 
 #include "cli/completion_scripts/templates.h"
@@ -85,6 +85,16 @@ std::string_view templateFor(Shell shell) {
   return {};
 }
 
+std::string_view descriptionFor(Shell shell) {
+  switch (shell) {
+    case Shell::kBash: return completion_templates::bashDescription();
+    case Shell::kZsh: return completion_templates::zshDescription();
+    case Shell::kFish: return completion_templates::fishDescription();
+    case Shell::kPowerShell: return completion_templates::powerShellDescription();
+  }
+  return {};
+}
+
 std::string quoteFor(Shell shell, std::string_view program) {
   switch (shell) {
     case Shell::kBash:
@@ -99,7 +109,7 @@ using Substitution = std::pair<std::string_view, std::string>;
 
 // `text` with each placeholder replaced by its value in one pass, so that a
 // value is never searched for placeholders itself.
-std::string fill(std::string_view text, const std::array<Substitution, 5>& substitutions) {
+std::string fill(std::string_view text, std::span<const Substitution> substitutions) {
   std::string out;
   out.reserve(text.size() + 256);
   size_t i = 0;
@@ -123,104 +133,20 @@ std::string fill(std::string_view text, const std::array<Substitution, 5>& subst
 }  // namespace
 
 std::string completionScript(Shell shell, std::string_view program, bool descriptions) {
-  std::array<Substitution, 5> substitutions = {{
-      {"@NAME@", printable(program)},
-      {"@QNAME@", quoteFor(shell, program)},
-      {"@ID@", identifier(program)},
-      {"@REQUEST@", descriptions ? "__complete" : "__completeNoDesc"},
+  const Substitution substitutions[] = {
+      {"@NAME@", printable(program)},       {"@QNAME@", quoteFor(shell, program)},
+      {"@ID@", identifier(program)},        {"@REQUEST@", descriptions ? "__complete" : "__completeNoDesc"},
       {"@DESC@", descriptions ? "1" : "0"},
-  }};
+  };
   return fill(templateFor(shell), substitutions);
 }
 
 std::string completionDescription(Shell shell, std::string_view program) {
-  std::string p(program);
-  switch (shell) {
-    case Shell::kBash:
-      return "Generate the autocompletion script for the bash shell.\n"
-             "\n"
-             "The script needs the bash-completion package to be loaded into every new\n"
-             "shell. If your system does not have it yet, install it with the package\n"
-             "manager of your system.\n"
-             "\n"
-             "To load the completions into the current shell:\n"
-             "\n"
-             "\tsource <(" +
-             p +
-             " completion bash)\n"
-             "\n"
-             "To load them into every new shell, write the script once into the folder\n"
-             "from which bash-completion loads completions on demand:\n"
-             "\n"
-             "\tmkdir -p ~/.local/share/bash-completion/completions\n"
-             "\t" +
-             p + " completion bash > ~/.local/share/bash-completion/completions/" + p +
-             "\n"
-             "\n"
-             "The change takes effect in shells started afterwards.\n"
-             "\n"
-             "Give --no-descriptions to leave out the descriptions of commands and flags.";
-    case Shell::kZsh:
-      return "Generate the autocompletion script for the zsh shell.\n"
-             "\n"
-             "Completion must be turned on in zsh. If it is not, add this line to your\n"
-             "~/.zshrc once:\n"
-             "\n"
-             "\tautoload -U compinit; compinit\n"
-             "\n"
-             "To load the completions into the current shell:\n"
-             "\n"
-             "\tsource <(" +
-             p +
-             " completion zsh)\n"
-             "\n"
-             "To load them into every new shell, write the script once into a folder on\n"
-             "$fpath, for example ~/.zfunc (add the line fpath=(~/.zfunc $fpath) to\n"
-             "~/.zshrc before the compinit line):\n"
-             "\n"
-             "\tmkdir -p ~/.zfunc\n"
-             "\t" +
-             p + " completion zsh > ~/.zfunc/_" + identifier(program) +
-             "\n"
-             "\n"
-             "The change takes effect in shells started afterwards; if it does not show,\n"
-             "remove ~/.zcompdump and start a new shell.\n"
-             "\n"
-             "Give --no-descriptions to leave out the descriptions of commands and flags.";
-    case Shell::kFish:
-      return "Generate the autocompletion script for the fish shell.\n"
-             "\n"
-             "To load the completions into the current shell:\n"
-             "\n"
-             "\t" +
-             p +
-             " completion fish | source\n"
-             "\n"
-             "To load them into every new shell, write the script once into fish's\n"
-             "completions folder:\n"
-             "\n"
-             "\t" +
-             p + " completion fish > ~/.config/fish/completions/" + p +
-             ".fish\n"
-             "\n"
-             "The change takes effect in shells started afterwards.\n"
-             "\n"
-             "Give --no-descriptions to leave out the descriptions of commands and flags.";
-    case Shell::kPowerShell:
-      return "Generate the autocompletion script for PowerShell.\n"
-             "\n"
-             "To load the completions into the current shell:\n"
-             "\n"
-             "\t" +
-             p +
-             " completion powershell | Out-String | Invoke-Expression\n"
-             "\n"
-             "To load them into every new shell, add the line above to your PowerShell\n"
-             "profile (the file that $PROFILE names).\n"
-             "\n"
-             "Give --no-descriptions to leave out the descriptions of commands and flags.";
-  }
-  return {};
+  const Substitution substitutions[] = {
+      {"@PROGRAM@", std::string(program)},
+      {"@ID@", identifier(program)},
+  };
+  return fill(descriptionFor(shell), substitutions);
 }
 
 }  // namespace cli

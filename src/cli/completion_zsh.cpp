@@ -132,4 +132,30 @@ fi
 )script";
 }
 
+// The loading instructions; ordinary literals keep the tabs in sight.
+std::string_view zshDescription() {
+  return "Generate the autocompletion script for the zsh shell.\n"
+         "\n"
+         "Completion must be turned on in zsh. If it is not, add this line to your\n"
+         "~/.zshrc once:\n"
+         "\n"
+         "\tautoload -U compinit; compinit\n"
+         "\n"
+         "To load the completions into the current shell:\n"
+         "\n"
+         "\tsource <(@PROGRAM@ completion zsh)\n"
+         "\n"
+         "To load them into every new shell, write the script once into a folder on\n"
+         "$fpath, for example ~/.zfunc (add the line fpath=(~/.zfunc $fpath) to\n"
+         "~/.zshrc before the compinit line):\n"
+         "\n"
+         "\tmkdir -p ~/.zfunc\n"
+         "\t@PROGRAM@ completion zsh > ~/.zfunc/_@ID@\n"
+         "\n"
+         "The change takes effect in shells started afterwards; if it does not show,\n"
+         "remove ~/.zcompdump and start a new shell.\n"
+         "\n"
+         "Give --no-descriptions to leave out the descriptions of commands and flags.";
+}
+
 }  // namespace cli::completion_templates

@@ -10,11 +10,12 @@ namespace cli {
 
 // `text` in double quotes; quotes, backslashes, control characters, invalid
 // UTF-8 bytes and non-printable characters are escaped (\", \\, \n, \x01,
-// \u00a0, ...). Printable non-ASCII characters stay as they are.
+// \u00a0, ...). Printable non-ASCII characters stay as they are
+// (base::quote with base::Unprintable::kEscaped).
 std::string quote(std::string_view text);
 
 // The code point `c` in single quotes, escaped like quote() (a single quote
-// becomes \').
+// becomes \'): base::quoteRune.
 std::string quoteRune(char32_t c);
 
 // True when `text` can stand between back quotes unchanged: valid UTF-8 with no

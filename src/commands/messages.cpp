@@ -1,9 +1,9 @@
 #include "commands/messages.h"
 
+#include "base/quote.h"
 #include "cli/quote.h"
 #include "commands/notice.h"
 #include "http/reason_phrase.h"
-#include "url/escape.h"
 
 namespace commands::messages {
 
@@ -73,7 +73,7 @@ std::string environmentFailure(FailureKind kind, const std::string& detail) {
     case FailureKind::kBadToken: return "PX_TOKEN cannot be sent to the server: " + detail + ".\n\n";
     default: break;
   }
-  return "Invalid PX_TIMEOUT " + url::quote(detail) +
+  return "Invalid PX_TIMEOUT " + base::quote(detail) +
          ": give the time limit in seconds, a number greater than 0 and at most 1000000 (for example 30 or 2.5).\n\n";
 }
 

@@ -271,6 +271,141 @@ std::string failureReason(const CurlApi& api, CURLcode code, const char* errorBu
   return api.easy_strerror(code);
 }
 
+// Every body goes out with its Content-Length, and so does the empty body
+// of a POST, PUT and the like; a GET without body stays a plain GET and a
+// HEAD never carries one (libcurl would wait for an answer body after it).
+bool sendsBody(const Request& request) {
+  return request.method != "HEAD" && (!request.body.empty() || request.method != "GET");
+}
+
+// The header lines libcurl sends: the request's own, in order, and two that
+// switch off libcurl's additions. "Content-Type:" stops the form type libcurl
+// adds to every body; "Expect:" stops the 100-continue wait on large bodies.
+base::Status addHeaderLines(const Request& request, CurlList& headers) {
+  bool hasContentType = false;
+  for (const auto& [name, value] : request.headers) {
+    // "Name;" is libcurl's way to send a header with an empty value.
+    if (!headers.add(value.empty() ? name + ";" : name + ": " + value)) return base::Error{"out of memory"};
+    hasContentType = hasContentType || equalsIgnoringCase(name, "Content-Type");
+  }
+  if ((sendsBody(request) && !hasContentType && !headers.add("Content-Type:")) || !headers.add("Expect:")) {
+    return base::Error{"out of memory"};
+  }
+  return std::nullopt;
+}
+
+// libcurl knows "localhost" and the names below it as this machine, but
+// not when written with a final dot; it connects to the name without it.
+base::Status addConnectTo(const url::Url& u, CurlList& connectTo) {
+  const std::string host = url::hostname(u);
+  if (host.size() > 1 && host.back() == '.' && isThisMachine(host) &&
+      !connectTo.add("::" + host.substr(0, host.size() - 1) + ":")) {
+    return base::Error{"out of memory"};
+  }
+  return std::nullopt;
+}
+
+// What libcurl writes to while a transfer runs.
+struct Watchers {
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  Sink sink;
+  HeaderSink headerSink;
+  ConnectionWatch watch;
+};
+
+// The transfer's settings, each alive until the handle is reset.
+struct Settings {
+  const std::string& wire;
+  const std::string& proxy;
+  const CaSettings& ca;
+  const CurlList& headers;
+  const CurlList& connectTo;
+  long msLeft;  // time left before the request's deadline, when it has one
+};
+
+// Sets every option of one transfer on a freshly reset handle; the first
+// option libcurl refused, if any.
+base::Status setOptions(const CurlApi& api, CURL* handle, const Request& request, const Settings& settings,
+                        Watchers& watchers) {
+  Options set(api, handle);
+  set.pointer(CURLOPT_ERRORBUFFER, watchers.errorBuffer);
+  set.text(CURLOPT_URL, settings.wire.c_str());
+  set.number(CURLOPT_PATH_AS_IS, 1L);
+  set.number(CURLOPT_FOLLOWLOCATION, 0L);
+  set.number(CURLOPT_NOSIGNAL, 1L);
+  set.number(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  if (request.deadline) {
+    // The whole transfer ends at the deadline, and so does the connecting
+    // inside it.
+    set.number(CURLOPT_TIMEOUT_MS, settings.msLeft);
+    set.number(CURLOPT_CONNECTTIMEOUT_MS, std::min(settings.msLeft, kConnectTimeoutSeconds * 1000));
+  }
+  set.number(CURLOPT_TCP_KEEPALIVE, 1L);
+  // A name lookup runs on a thread of libcurl's own that cannot be stopped;
+  // by default the end of a transfer waits for it, so a resolver that never
+  // answers would hold every time limit above to the resolver's own, much
+  // longer one. With this option the thread is left behind instead. A
+  // libcurl older than 7.87 does not know it and keeps waiting: its refusal
+  // is not a failure.
+  api.easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
+  // An explicit proxy ("" = none) and an empty exception list keep libcurl
+  // from reading the proxy variables by rules of its own.
+  set.text(CURLOPT_PROXY, settings.proxy.c_str());
+  set.text(CURLOPT_NOPROXY, "");
+  set.text(CURLOPT_ACCEPT_ENCODING, "");
+  if (settings.connectTo.get() != nullptr) set.list(CURLOPT_CONNECT_TO, settings.connectTo.get());
+  if (settings.ca.file) set.text(CURLOPT_CAINFO, settings.ca.file->c_str());
+  if (settings.ca.directory) {
+    set.text(CURLOPT_CAPATH, settings.ca.directory->empty() ? nullptr : settings.ca.directory->c_str());
+  }
+  if (!request.userAgent.empty()) set.text(CURLOPT_USERAGENT, request.userAgent.c_str());
+  set.text(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  if (request.method == "HEAD") set.number(CURLOPT_NOBODY, 1L);
+  if (sendsBody(request)) {
+    set.offset(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    set.pointer(CURLOPT_POSTFIELDS, const_cast<char*>(request.body.data()));
+  }
+  set.list(CURLOPT_HTTPHEADER, settings.headers.get());
+  // Large reads: a big answer then takes fewer calls of the sink and the kernel.
+  set.number(CURLOPT_BUFFERSIZE, kReadBufferSize);
+  set.writer(&onBody);
+  set.pointer(CURLOPT_WRITEDATA, &watchers.sink);
+  set.headerWriter(&onHeader);
+  set.pointer(CURLOPT_HEADERDATA, &watchers.headerSink);
+  set.number(CURLOPT_NOPROGRESS, 0L);
+  set.progress(&onProgress);
+  set.pointer(CURLOPT_XFERINFODATA, &watchers.watch);
+  set.prerequest(&onPrerequest);
+  set.pointer(CURLOPT_PREREQDATA, &watchers.watch);
+  return set.status();
+}
+
+// Why a finished transfer failed, if it did. When a watcher stopped it,
+// libcurl's code only says that it was stopped: the watcher's reason comes
+// first.
+base::Status failureOf(const CurlApi& api, CURLcode code, const Watchers& watchers, const std::string& wire) {
+  const HeaderBlocks& blocks = watchers.headerSink.blocks;
+  if (code != CURLE_OK) {
+    // The status code of a failed transfer is not trusted.
+    if (watchers.watch.expired) return base::Error{"TLS handshake timeout"};
+    if (watchers.sink.full) return base::Error{"response body does not fit in memory"};
+    if (watchers.watch.refused) {
+      return base::Error{"kept connection closed before an answer came; the request is not sent again"};
+    }
+    if (watchers.headerSink.failure) return *watchers.headerSink.failure;
+    // libcurl keeps a header line in a buffer of bounded size and reports a
+    // longer one as a failed allocation.
+    if (code == CURLE_OUT_OF_MEMORY && !blocks.complete()) return base::Error{"response header too large"};
+  }
+  // libcurl takes a header block cut off after a line as an answer with a
+  // short body, or when cut inside a line as a whole answer.
+  if ((code == CURLE_OK || code == CURLE_PARTIAL_FILE) && !blocks.complete()) {
+    return base::Error{"connection closed before the end of the response header"};
+  }
+  if (code != CURLE_OK) return base::Error{failureReason(api, code, watchers.errorBuffer, wire)};
+  return std::nullopt;
+}
+
 }  // namespace
 
 base::Result<Transfer> Transfer::open() {
@@ -291,38 +426,13 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   const std::string wire = wireUrl(request.url);
   // libcurl takes the URL as a C string: a NUL would cut it short silently.
   if (wire.find('\0') != std::string::npos) return base::Error{"URL rejected: NUL byte"};
-
-  // Every body goes out with its Content-Length, and so does the empty body
-  // of a POST, PUT and the like; a GET without body stays a plain GET and a
-  // HEAD never carries one (libcurl would wait for an answer body after it).
-  const bool head = request.method == "HEAD";
-  const bool sendsBody = !head && (!request.body.empty() || request.method != "GET");
   CurlList headers(*api_);
-  bool hasContentType = false;
-  for (const auto& [name, value] : request.headers) {
-    // "Name;" is libcurl's way to send a header with an empty value.
-    if (!headers.add(value.empty() ? name + ";" : name + ": " + value)) return base::Error{"out of memory"};
-    hasContentType = hasContentType || equalsIgnoringCase(name, "Content-Type");
-  }
-  // "Content-Type:" stops the form type libcurl adds to every body; "Expect:"
-  // stops the 100-continue wait on large bodies.
-  if ((sendsBody && !hasContentType && !headers.add("Content-Type:")) || !headers.add("Expect:")) {
-    return base::Error{"out of memory"};
-  }
-
-  char errorBuffer[CURL_ERROR_SIZE] = {};
-  Sink sink{api_, handle_, request.stream, {}};
-  HeaderSink headerSink;
-  ConnectionWatch watch{api_, handle_, safeToRepeat(request.method) ? 2 : 1};
+  if (auto failed = addHeaderLines(request, headers)) return *failed;
+  Watchers watchers{
+      {}, Sink{api_, handle_, request.stream, {}}, {}, {api_, handle_, safeToRepeat(request.method) ? 2 : 1}};
   const std::string proxy = proxyFor(request.url, env);
-  // libcurl knows "localhost" and the names below it as this machine, but
-  // not when written with a final dot; it connects to the name without it.
   CurlList connectTo(*api_);
-  const std::string host = url::hostname(request.url);
-  if (host.size() > 1 && host.back() == '.' && isThisMachine(host) &&
-      !connectTo.add("::" + host.substr(0, host.size() - 1) + ":")) {
-    return base::Error{"out of memory"};
-  }
+  if (auto failed = addConnectTo(request.url, connectTo)) return *failed;
   const CaSettings ca = caSettingsFor(env);
   long msLeft = 0;
   if (request.deadline) {
@@ -338,80 +448,14 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
     CURL* handle;
     ~ResetOnExit() { api.easy_reset(handle); }
   } resetOnExit{*api_, handle_};
-  Options set(*api_, handle_);
-  set.pointer(CURLOPT_ERRORBUFFER, errorBuffer);
-  set.text(CURLOPT_URL, wire.c_str());
-  set.number(CURLOPT_PATH_AS_IS, 1L);
-  set.number(CURLOPT_FOLLOWLOCATION, 0L);
-  set.number(CURLOPT_NOSIGNAL, 1L);
-  set.number(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  if (request.deadline) {
-    // The whole transfer ends at the deadline, and so does the connecting
-    // inside it.
-    set.number(CURLOPT_TIMEOUT_MS, msLeft);
-    set.number(CURLOPT_CONNECTTIMEOUT_MS, std::min(msLeft, kConnectTimeoutSeconds * 1000));
-  }
-  set.number(CURLOPT_TCP_KEEPALIVE, 1L);
-  // A name lookup runs on a thread of libcurl's own that cannot be stopped;
-  // by default the end of a transfer waits for it, so a resolver that never
-  // answers would hold every time limit above to the resolver's own, much
-  // longer one. With this option the thread is left behind instead. A
-  // libcurl older than 7.87 does not know it and keeps waiting: its refusal
-  // is not a failure.
-  api_->easy_setopt(handle_, CURLOPT_QUICK_EXIT, 1L);
-  // An explicit proxy ("" = none) and an empty exception list keep libcurl
-  // from reading the proxy variables by rules of its own.
-  set.text(CURLOPT_PROXY, proxy.c_str());
-  set.text(CURLOPT_NOPROXY, "");
-  set.text(CURLOPT_ACCEPT_ENCODING, "");
-  if (connectTo.get() != nullptr) set.list(CURLOPT_CONNECT_TO, connectTo.get());
-  if (ca.file) set.text(CURLOPT_CAINFO, ca.file->c_str());
-  if (ca.directory) set.text(CURLOPT_CAPATH, ca.directory->empty() ? nullptr : ca.directory->c_str());
-  if (!request.userAgent.empty()) set.text(CURLOPT_USERAGENT, request.userAgent.c_str());
-  set.text(CURLOPT_CUSTOMREQUEST, request.method.c_str());
-  if (head) set.number(CURLOPT_NOBODY, 1L);
-  if (sendsBody) {
-    set.offset(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    set.pointer(CURLOPT_POSTFIELDS, const_cast<char*>(request.body.data()));
-  }
-  set.list(CURLOPT_HTTPHEADER, headers.get());
-  // Large reads: a big answer then takes fewer calls of the sink and the kernel.
-  set.number(CURLOPT_BUFFERSIZE, kReadBufferSize);
-  set.writer(&onBody);
-  set.pointer(CURLOPT_WRITEDATA, &sink);
-  set.headerWriter(&onHeader);
-  set.pointer(CURLOPT_HEADERDATA, &headerSink);
-  set.number(CURLOPT_NOPROGRESS, 0L);
-  set.progress(&onProgress);
-  set.pointer(CURLOPT_XFERINFODATA, &watch);
-  set.prerequest(&onPrerequest);
-  set.pointer(CURLOPT_PREREQDATA, &watch);
-  if (auto failed = set.status()) return *failed;
+  const Settings settings{wire, proxy, ca, headers, connectTo, msLeft};
+  if (auto failed = setOptions(*api_, handle_, request, settings, watchers)) return *failed;
 
   CURLcode code = api_->easy_perform(handle_);
   // Memory that ran out while the body was taken apart ends the run like
   // anywhere else, past libcurl.
-  if (sink.outOfMemory) throw std::bad_alloc();
-  if (code != CURLE_OK) {
-    // The status code of a failed transfer is not trusted.
-    if (watch.expired) return base::Error{"TLS handshake timeout"};
-    if (sink.full) return base::Error{"response body does not fit in memory"};
-    if (watch.refused) {
-      return base::Error{"kept connection closed before an answer came; the request is not sent again"};
-    }
-    if (headerSink.failure) return *headerSink.failure;
-    // libcurl keeps a header line in a buffer of bounded size and reports a
-    // longer one as a failed allocation.
-    if (code == CURLE_OUT_OF_MEMORY && !headerSink.blocks.complete()) {
-      return base::Error{"response header too large"};
-    }
-  }
-  // libcurl takes a header block cut off after a line as an answer with a
-  // short body, or when cut inside a line as a whole answer.
-  if ((code == CURLE_OK || code == CURLE_PARTIAL_FILE) && !headerSink.blocks.complete()) {
-    return base::Error{"connection closed before the end of the response header"};
-  }
-  if (code != CURLE_OK) return base::Error{failureReason(*api_, code, errorBuffer, wire)};
+  if (watchers.sink.outOfMemory) throw std::bad_alloc();
+  if (auto failed = failureOf(*api_, code, watchers, wire)) return *failed;
 
   Hop hop;
   long status = 0;
@@ -419,8 +463,8 @@ base::Result<Hop> Transfer::perform(const Request& request, const Environment& e
   api_->easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
   api_->easy_getinfo(handle_, CURLINFO_REDIRECT_URL, &location);
   hop.status = static_cast<int>(status);
-  hop.body = std::move(sink.body);
-  hop.streamed = sink.streaming;
+  hop.body = std::move(watchers.sink.body);
+  hop.streamed = watchers.sink.streaming;
   if (location != nullptr) hop.location = location;
   return hop;
 }

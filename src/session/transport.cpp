@@ -1,8 +1,8 @@
 #include "session/transport.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "http/header_check.h"
 #include "http/mask.h"
 
 #ifndef PX_VERSION
@@ -32,14 +32,6 @@ std::string seconds(std::chrono::milliseconds limit) {
     text += "." + fraction;
   }
   return text + " s";
-}
-
-// A method is an HTTP token: letters, digits and a few symbols.
-bool isValidMethod(std::string_view method) {
-  if (method.empty()) return false;
-  return std::all_of(method.begin(), method.end(), [](unsigned char c) {
-    return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-  });
 }
 
 // The header set as "map[Name:[value] ...]", sorted by name, with the
@@ -76,7 +68,8 @@ CallResult Transport::exchange(const StoredSession& session, std::string_view me
   request.body = body ? body->text : "null";
   trace("Request body", body ? body->traced : request.body);
 
-  if (!isValidMethod(method)) return failure({"invalid method \"" + request.method + "\""});
+  // A method is an HTTP token: letters, digits and a few symbols.
+  if (!http::isToken(method)) return failure({"invalid method \"" + request.method + "\""});
   request.headers = {{"Content-Type", contentType.empty() ? "text/plain" : std::string(contentType)},
                      {"Authorization", session.token}};
   request.userAgent = "px/" PX_VERSION;

@@ -1,9 +1,6 @@
 #include "url/escape.h"
 
-#include <cstdio>
-
-#include "base/terminal_text.h"
-#include "base/utf8.h"
+#include "base/quote.h"
 
 namespace url {
 
@@ -100,43 +97,6 @@ bool validEncoded(std::string_view text, Part part) {
   return true;
 }
 
-std::string quote(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t pos = 0; pos < text.size(); ++pos) {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (c >= 0x80) {
-      // The other terminal controls, and bytes that are not UTF-8, as U+FFFD.
-      const base::DecodedCodePoint cp = base::decodeUtf8(text, pos);
-      if (!cp.valid || base::isTerminalControl(cp.value)) {
-        base::appendUtf8(out, base::kReplacementCharacter);
-      } else {
-        out.append(text.substr(pos, cp.length));
-      }
-      pos += cp.length - 1;
-      continue;
-    }
-    switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\a': out += "\\a"; continue;
-      case '\b': out += "\\b"; continue;
-      case '\f': out += "\\f"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\v': out += "\\v"; continue;
-      default: break;
-    }
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
-  return out;
-}
+std::string quote(std::string_view text) { return base::quote(text); }
 
 }  // namespace url

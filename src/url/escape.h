@@ -42,7 +42,7 @@ bool validEncoded(std::string_view text, Part part);
 // The text in double quotes for messages: quote, backslash and ASCII control
 // bytes written as backslash escapes, the other terminal controls (C1 and
 // bidirectional controls, base::isTerminalControl) and bytes that are not
-// well-formed UTF-8 as U+FFFD, all other characters as they are.
+// well-formed UTF-8 as U+FFFD, all other characters as they are (base::quote).
 std::string quote(std::string_view text);
 
 }  // namespace url
