@@ -39,7 +39,6 @@ base::Result<std::string> loginPassword(const Context& context) {
 
 int runLogin(Context& context, const cli::Args&) {
   Presenter& presenter = context.presenter();
-  presenter.begin(1);
   const std::string typedUrl = context.flag("url");
   auto parsed = url::parseKeepingPasswordHidden(typedUrl, http::kMask);
   if (!parsed) return context.fail({FailureKind::kBadUrl, parsed.error().message});
