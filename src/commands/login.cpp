@@ -54,6 +54,11 @@ int runLogin(Context& context, const cli::Args&) {
   session::StoredSession stored;
   stored.url = parsed.value();
   stored.userName = context.flag("username");
+  // There is no token before the token request, yet that request carries
+  // one like every other: in its Authorization header and as the "token"
+  // member of its JSON body. The fixed word "token" goes in both places
+  // (an empty token would go out as an empty header and ""); the answer's
+  // body replaces it below.
   stored.token = "token";
   const std::string server = session::serverText(stored);
 
