@@ -1,6 +1,7 @@
 // Decoding speed of a large server list: 100,000 servers in about 60 MB,
-// decoded as px decodes it (session::decodeServers on xml::Schema). Prints the
-// best of several runs in MB/s.
+// decoded as px decodes it (the server feed on xml::Schema, here given the
+// whole body by session::decodeServers). Prints the best of several runs in
+// MB/s.
 //
 //   xml_decode_bench [records] [runs]
 
@@ -13,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "session/inventory.h"
+#include "fuzz/whole_documents.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "fuzz_input.h"
 #include "session/inventory.h"
+#include "whole_documents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -53,6 +53,11 @@ constexpr CandidatesOf kProjectArgument[] = {projectCandidates};
 constexpr CandidatesOf kServerArgument[] = {serverCandidates};
 constexpr CandidatesOf kJobPlanArgument[] = {jobPlanCandidates};
 
+constexpr Arity kOneWord{1, 1};
+// The project and the target at least; a package and dictionary items may
+// follow, which the handler sorts out.
+constexpr Arity kDeployWords{2};
+
 // Sorted by name. The suggestions for a mistyped command list the commands
 // in the order the tree holds them, and that order is this one.
 constexpr CommandRow kCommands[] = {
@@ -61,37 +66,38 @@ constexpr CommandRow kCommands[] = {
      "Deploys a specified version of a Plexaro project\n(deploymen package) to a specified project "
      "target\n(i.e. SERVER.INSTALLATION.CONFIGURATION).\n\nIf no package name is specified the latest "
      "version\nis used by default.",
-     kOutputFlags, runDeploy, Needs::kSession, kDeployArguments, true},
+     kOutputFlags, runDeploy, 1, Needs::kSession, kDeployWords, kDeployArguments, true},
     {"listInstallations SERVER_NAME", "Lists the available installations for a server in Plexaro.",
-     "Lists the available installations for a server in Plexaro.", kOutputFlags, runListInstallations, Needs::kSession,
-     kServerArgument},
+     "Lists the available installations for a server in Plexaro.", kOutputFlags, runListInstallations, 1,
+     Needs::kSession, kOneWord, kServerArgument},
     {"listJobPlans", "Lists the available job plans in Plexaro.", "Lists the available job plans in Plexaro.",
-     kOutputFlags, runListJobPlans, Needs::kSession},
+     kOutputFlags, runListJobPlans, 1, Needs::kSession},
     {"listProjects", "Lists the available projects in Plexaro.", "Lists the available projects in Plexaro.",
-     kOutputFlags, runListProjects, Needs::kSession},
+     kOutputFlags, runListProjects, 1, Needs::kSession},
     {"listServers", "Lists the available servers in Plexaro.", "Lists the available servers in Plexaro.", kOutputFlags,
-     runListServers, Needs::kSession},
+     runListServers, 1, Needs::kSession},
     {"listTargets PROJECT_NAME", "Lists the available targets for a project in Plexaro.",
-     "Lists the available targets for a project in Plexaro.", kOutputFlags, runListTargets, Needs::kSession,
-     kProjectArgument},
+     "Lists the available targets for a project in Plexaro.", kOutputFlags, runListTargets, 1, Needs::kSession,
+     kOneWord, kProjectArgument},
     {"login", "Creates a session with a Plexaro server.",
      "This command creates a session with a Plexaro server.\n\nIt performs a login to a Plexaro server and keeps "
      "this\nsession active for future commands to the Plexaro server.\n\nThis session can be finished by calling "
      "the 'logout' command or by\ncalling this command again.",
-     kLoginFlags, runLogin},
+     kLoginFlags, runLogin, 1},
     {"logout",
      "Finishes the session with the Plexaro server.",
      "This command finishes the session with the Plexaro server.\n\nIt performs a logout from the Plexaro server.",
      {},
      runLogout,
+     2,
      Needs::kSession},
     {"startJobPlan JOBPLAN_ID", "Starts a Plexaro job plan.",
      "Starts a Plexaro job plan.\n\nIn order to provide a job plan ID you previously\nmay need to run the "
      "'listJobPlans' command.",
-     kOutputFlags, runStartJobPlan, Needs::kSession, kJobPlanArgument},
+     kOutputFlags, runStartJobPlan, 1, Needs::kSession, kOneWord, kJobPlanArgument},
     {"status", "Checks if a login session is established.",
      "Checks if a login session is established to\na Plexaro server and shows the server URL.", kOutputFlags, runStatus,
-     Needs::kSession},
+     1, Needs::kSession},
 };
 
 bool debugRequested(cli::Command& command) {
@@ -156,6 +162,8 @@ cli::Handler contextHandler(const CommandRow& row, http::Environment env) {
       context.session = session::loadSession(env);
       context.transport.exchangeLimit = context.session.exchangeLimit;
     }
+    presenter->begin(row.emptyLines);
+    if (!row.arity.fits(args.size())) return context.fail({FailureKind::kUsage, context.usageText()});
     return row.handler(context, args);
   };
 }

@@ -2,6 +2,8 @@
 // and the program's entry, which builds the command tree from it.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -32,13 +34,27 @@ enum class Needs {
   kSession,  // the stored session, loaded before the handler runs
 };
 
+// How many positional words a command takes. A command line with fewer or
+// more gets the command's usage text and exit status 1 before the handler
+// runs; the default takes any number.
+struct Arity {
+  std::size_t least = 0;
+  std::size_t most = std::numeric_limits<std::size_t>::max();
+
+  constexpr bool fits(std::size_t count) const { return count >= least && count <= most; }
+};
+
 struct CommandRow {
   std::string_view use;  // the usage line; its first word is the name
   std::string_view summary;
   std::string_view description;
   std::span<const FlagRow> flags;  // string flags
   Handler handler;
+  // The empty lines the table format prints before anything else of the
+  // command, the usage text of a misfit included.
+  int emptyLines = 0;
   Needs needs = Needs::kNothing;
+  Arity arity = {};
   // Where the candidates for the positional words come from when a command
   // line is completed, one source per position; the last one also serves
   // every later word when `lastArgumentRepeats`.

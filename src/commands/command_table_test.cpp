@@ -53,5 +53,38 @@ TEST(CommandTable, ContextCarriesTheRunsStreamsAndTheDebugSwitch) {
   EXPECT_EQ(debug.out, "out y debug\n");
 }
 
+int printsItsWords(Context& context, const cli::Args& args) {
+  for (const std::string& arg : args) context.presenter().traceNote(arg + "\n");
+  return 5;
+}
+
+// The row's arity decides whether the handler runs: a misfit gets the
+// command's usage text on standard error after the row's empty lines, and
+// status 1. (The tree is the real one, so the usage text is status's.)
+TEST(CommandTable, ArityLetsOnlyFittingWordsReachTheHandler) {
+  const CommandRow row{"probe WORD [MORE]", "", "", {}, printsItsWords, 2, Needs::kNothing, Arity{1, 2}};
+  CommandTree tree([&row](const CommandRow&) { return contextHandler(row); });
+  const struct {
+    cli::Args words;
+    std::string out;
+    bool usage;
+    int status;
+  } cases[] = {
+      {{}, "\n\n", true, 1},
+      {{"a"}, "\n\na\n", false, 5},
+      {{"a", "b"}, "\n\na\nb\n", false, 5},
+      {{"a", "b", "c"}, "\n\n", true, 1},
+  };
+  for (const auto& c : cases) {
+    cli::Args line{"status"};
+    line.insert(line.end(), c.words.begin(), c.words.end());
+    const cli::Captured run = cli::runCaptured(tree.root(), line);
+    const std::string label = testing::PrintToString(c.words);
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.out, c.out) << label;
+    EXPECT_EQ(run.err.rfind("Usage:\n  px status [flags]\n", 0) == 0, c.usage) << label << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace commands

@@ -57,7 +57,6 @@ std::string deploymentPath(std::string_view projectSegment, const DeployArgument
 }
 
 int runDeploy(Context& context, const cli::Args& args) {
-  context.presenter().begin(1);
   const std::optional<DeployArguments> arguments = parseArguments(args);
   if (!arguments) return context.fail({FailureKind::kUsage, context.usageText()});
   if (context.transport.debug) {
@@ -74,10 +73,7 @@ int runDeploy(Context& context, const cli::Args& args) {
   for (const session::Item& item : page->items) {
     if (item.value.find("No entity found") != std::string::npos) page->targetFound = false;
   }
-  context.presenter().page(*page);
-  // Nothing was deployed when the target is unknown or the server refused
-  // the request: a script must see the failure.
-  return !page->targetFound || page->status == 400 ? 1 : 0;
+  return presentPage(context, *page);
 }
 
 }  // namespace commands

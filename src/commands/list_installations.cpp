@@ -5,9 +5,7 @@
 namespace commands {
 
 int runListInstallations(Context& context, const cli::Args& args) {
-  context.presenter().begin(1);
-  if (args.size() != 1) return context.fail({FailureKind::kUsage, context.usageText()});
-  const std::string& server = args[0];
+  const std::string& server = args[0];  // the only word: the row says so
   const std::optional<std::string> segment = pathSegment(server);
   if (!segment) return context.fail(invalidName("server", server));
   const std::string segments[] = {*segment};

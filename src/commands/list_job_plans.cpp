@@ -5,7 +5,6 @@
 namespace commands {
 
 int runListJobPlans(Context& context, const cli::Args&) {
-  context.presenter().begin(1);
   return runListing(context, session::kListJobPlans, session::operationPath(session::kListJobPlans),
                     session::jobPlanFeed, {{"ID", "Name", "Owner"}, std::string(messages::kNoJobPlans)});
 }

@@ -5,7 +5,6 @@
 namespace commands {
 
 int runListProjects(Context& context, const cli::Args&) {
-  context.presenter().begin(1);
   return runListing(context, session::kListProjects, session::operationPath(session::kListProjects),
                     session::projectFeed, {{"Name", "Description"}, std::string(messages::kNoProjects)});
 }

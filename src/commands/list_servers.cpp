@@ -5,7 +5,6 @@
 namespace commands {
 
 int runListServers(Context& context, const cli::Args&) {
-  context.presenter().begin(1);
   return runListing(
       context, session::kListServers, session::operationPath(session::kListServers), session::serverFeed,
       {{"Display name", "Hostnames", "OS type & Version", "Enabled?"}, std::string(messages::kNoServers)});

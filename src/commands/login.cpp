@@ -39,7 +39,6 @@ base::Result<std::string> loginPassword(const Context& context) {
 
 int runLogin(Context& context, const cli::Args&) {
   Presenter& presenter = context.presenter();
-  presenter.begin(1);
   const std::string typedUrl = context.flag("url");
   auto parsed = url::parseKeepingPasswordHidden(typedUrl, http::kMask);
   if (!parsed) return context.fail({FailureKind::kBadUrl, parsed.error().message});
@@ -55,6 +54,11 @@ int runLogin(Context& context, const cli::Args&) {
   session::StoredSession stored;
   stored.url = parsed.value();
   stored.userName = context.flag("username");
+  // There is no token before the token request, yet that request carries
+  // one like every other: in its Authorization header and as the "token"
+  // member of its JSON body. The fixed word "token" goes in both places
+  // (an empty token would go out as an empty header and ""); the answer's
+  // body replaces it below.
   stored.token = "token";
   const std::string server = session::serverText(stored);
 

@@ -6,7 +6,6 @@
 namespace commands {
 
 int runLogout(Context& context, const cli::Args&) {
-  context.presenter().begin(2);
   // Whatever the login file holds, it goes; only where it is matters here.
   const session::LoadedSession& loaded = context.session;
   if (loaded.problem == session::SessionProblem::kNoHome || isEnvironmentProblem(loaded)) {

@@ -26,4 +26,9 @@ std::optional<PageOutcome> requestPage(Context& context, const session::Operatio
   return outcome;
 }
 
+int presentPage(Context& context, const PageOutcome& page) {
+  context.presenter().page(page);
+  return page.status == 400 || !page.targetFound ? 1 : 0;
+}
+
 }  // namespace commands

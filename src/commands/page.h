@@ -16,4 +16,10 @@ namespace commands {
 std::optional<PageOutcome> requestPage(Context& context, const session::Operation& operation, std::string_view path,
                                        PageOutcome::Kind kind);
 
+// Hands the page to the presenter and gives the command's exit status. A 400
+// answer is shown like any other, but the server refused the request, and a
+// deployment to a target the server does not know deployed nothing: a script
+// must see either as a failure (1).
+int presentPage(Context& context, const PageOutcome& page);
+
 }  // namespace commands

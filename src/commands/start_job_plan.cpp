@@ -15,17 +15,13 @@ bool isJobPlanId(std::string_view text) {
 }
 
 int runStartJobPlan(Context& context, const cli::Args& args) {
-  context.presenter().begin(1);
-  if (args.size() != 1) return context.fail({FailureKind::kUsage, context.usageText()});
-  const std::string& jobPlanId = args[0];
+  const std::string& jobPlanId = args[0];  // the only word: the row says so
   if (!isJobPlanId(jobPlanId)) return context.fail({FailureKind::kInvalidJobPlanId});
   const std::string segments[] = {jobPlanId};
   auto page = requestPage(context, session::kStartJobPlan, session::operationPath(session::kStartJobPlan, segments),
                           PageOutcome::Kind::kJobPlanRun);
   if (!page) return 1;
-  context.presenter().page(*page);
-  // A 400 answer is shown like any other, but the server refused the run.
-  return page->status == 400 ? 1 : 0;
+  return presentPage(context, *page);
 }
 
 }  // namespace commands

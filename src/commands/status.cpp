@@ -7,7 +7,6 @@ namespace commands {
 // Reports a state, so every outcome but a session the environment names
 // wrongly (or a home directory that cannot be found) ends with status 0.
 int runStatus(Context& context, const cli::Args&) {
-  context.presenter().begin(1);
   const session::LoadedSession& loaded = context.session;
   SessionState state;
   if (loaded.session.url) state.url = session::serverText(loaded.session);

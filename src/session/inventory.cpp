@@ -102,16 +102,6 @@ class SchemaFeed final : public ListFeed {
   xml::Decoding<Root> decoding_;
 };
 
-base::Status decodeWhole(std::string_view body, const std::unique_ptr<ListFeed>& feed) {
-  feed->feed(body);
-  return feed->finish();
-}
-
-template <class Item>
-Each<Item> appendTo(std::vector<Item>& list) {
-  return [&list](Item&& item) { list.push_back(std::move(item)); };
-}
-
 }  // namespace
 
 std::unique_ptr<ListFeed> serverFeed(Each<Server> each) {
@@ -128,22 +118,6 @@ std::unique_ptr<ListFeed> jobPlanFeed(Each<JobPlan> each) {
 
 std::unique_ptr<ListFeed> environmentFeed(Each<Environment> each) {
   return std::make_unique<SchemaFeed<Environment>>("environment", environmentSchema(), std::move(each));
-}
-
-base::Status decodeServers(std::string_view body, Servers& out) {
-  return decodeWhole(body, serverFeed(appendTo(out.server)));
-}
-
-base::Status decodeProjects(std::string_view body, Projects& out) {
-  return decodeWhole(body, projectFeed(appendTo(out.project)));
-}
-
-base::Status decodeJobPlans(std::string_view body, JobPlans& out) {
-  return decodeWhole(body, jobPlanFeed(appendTo(out.jobPlan)));
-}
-
-base::Status decodeEnvironments(std::string_view body, Environments& out) {
-  return decodeWhole(body, environmentFeed(appendTo(out.environment)));
 }
 
 }  // namespace session

@@ -88,19 +88,6 @@ struct Environment {
   bool validated = false;
 };
 
-struct Servers {
-  std::vector<Server> server;
-};
-struct Projects {
-  std::vector<Project> project;
-};
-struct JobPlans {
-  std::vector<JobPlan> jobPlan;
-};
-struct Environments {
-  std::vector<Environment> environment;
-};
-
 // Receives the entries of a list one by one, in document order.
 template <class Item>
 using Each = std::function<void(Item&&)>;
@@ -120,11 +107,5 @@ std::unique_ptr<ListFeed> serverFeed(Each<Server> each);
 std::unique_ptr<ListFeed> projectFeed(Each<Project> each);
 std::unique_ptr<ListFeed> jobPlanFeed(Each<JobPlan> each);
 std::unique_ptr<ListFeed> environmentFeed(Each<Environment> each);
-
-// Each decodes a whole response body into `out`, which starts empty.
-base::Status decodeServers(std::string_view body, Servers& out);
-base::Status decodeProjects(std::string_view body, Projects& out);
-base::Status decodeJobPlans(std::string_view body, JobPlans& out);
-base::Status decodeEnvironments(std::string_view body, Environments& out);
 
 }  // namespace session

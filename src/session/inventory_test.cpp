@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fuzz/whole_documents.h"
+
 namespace session {
 namespace {
 
