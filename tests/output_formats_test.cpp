@@ -209,14 +209,79 @@ TEST_F(FormatsAgainstFakeServer, HostileCells) {
                   "",
                   0},
                  {{"listProjects", "-o", "json"},
-                  "[{\"createDate\":\"\",\"description\":\"l1\\nl2\\r\\\\end\x7f\xc2\x9b\xe2\x80\xae|\xe8\xa1\xa8"
-                  "e\xcc\x81\",\"enabled\":false,\"logDirectory\":\"\",\"name\":\"a\\tb\",\"optlock\":0,"
-                  "\"orchestrationFileName\":\"\",\"owner\":null,\"pluginDataSet\":null},"
-                  "{\"createDate\":\"\",\"description\":\"\",\"enabled\":false,\"logDirectory\":\"\",\"name\":\"\","
-                  "\"optlock\":0,\"orchestrationFileName\":\"\",\"owner\":null,\"pluginDataSet\":null}]\n",
+                  "[{\"createDate\":null,\"description\":\"l1\\nl2\\r\\\\end\x7f\xc2\x9b\xe2\x80\xae|\xe8\xa1\xa8"
+                  "e\xcc\x81\",\"enabled\":null,\"logDirectory\":null,\"name\":\"a\\tb\",\"optlock\":null,"
+                  "\"orchestrationFileName\":null,\"owner\":null,\"pluginDataSet\":null},"
+                  "{\"createDate\":null,\"description\":null,\"enabled\":null,\"logDirectory\":null,\"name\":\"\","
+                  "\"optlock\":null,\"orchestrationFileName\":null,\"owner\":null,\"pluginDataSet\":null}]\n",
                   "",
                   0},
              });
+}
+
+// A member the server left out is null, one it sent empty is "" (an empty
+// boolean false), in nested records and list entries too; each record,
+// nested ones included, starts with nothing carried. tsv shows both alike.
+TEST_F(FormatsAgainstFakeServer, LeftOutMembersAreNullEmptyOnesEmpty) {
+  const auto answer = [](std::string body) {
+    return [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/xml"); };
+  };
+  server_.server().Get("/H/ws/server/list",
+                       answer("<Servers><Server><buildStore/><displayname>S</displayname>"
+                              "<environmentProperties><key/></environmentProperties><hostnames>h</hostnames>"
+                              "<pluginDataSet><pluginData></pluginData></pluginDataSet><serverEnabled/></Server>"
+                              "<Server><hostname>x</hostname></Server></Servers>"));
+  server_.server().Get(
+      "/H/ws/project/list",
+      answer("<Projects><Project><name>p</name><optlock>3</optlock><owner><description>d</description>"
+             "<email>e</email><enabled>true</enabled><firstname>f</firstname><lastname>l</lastname>"
+             "<optlock>1</optlock><sourceType>false</sourceType><username>u</username></owner></Project>"
+             "<Project><description/><owner><username/></owner></Project></Projects>"));
+  server_.server().Get("/H/ws/deployment/jobPlan/list",
+                       answer("<JobPlans><JobPlan><id>0</id><name/></JobPlan></JobPlans>"));
+  serve("/H/ws/environment/web01/list", 200,
+        "<environments><environment><envType live=\"\"><configurationApprovalGroup>g</configurationApprovalGroup>"
+        "</envType><name>app</name><validated>true</validated></environment>"
+        "<environment><envType name=\"n\"/></environment></environments>");
+  const std::string allNull =
+      "\"envTypeName\":null,\"environmentEnabled\":null,\"hostname\":null,\"id\":null,\"name\":null,"
+      "\"optlock\":null,\"owner\":null,\"serverDisplayName\":null,\"snapshotsPath\":null,\"validated\":null}";
+  expectRuns(
+      home_.path(),
+      {
+          {{"listServers", "-o", "json"},
+           "[{\"buildStore\":\"\",\"displayname\":\"S\",\"environmentProperties\":[{\"id\":null,\"key\":\"\","
+           "\"value\":null}],\"hostname\":null,\"hostnames\":[\"h\"],\"optlock\":null,\"pluginDataSet\":{\"id\":null,"
+           "\"pluginData\":\"\"},\"product\":null,\"serverEnabled\":false,\"version\":null},"
+           "{\"buildStore\":null,\"displayname\":null,\"environmentProperties\":[],\"hostname\":\"x\",\"hostnames\":[],"
+           "\"optlock\":null,\"pluginDataSet\":null,\"product\":null,\"serverEnabled\":null,\"version\":null}]\n",
+           "",
+           0},
+          {{"listServers", "-o", "tsv"}, "S\th\t \tfalse\n\t\t \tfalse\n", "", 0},
+          {{"listProjects", "-o", "json"},
+           "[{\"createDate\":null,\"description\":null,\"enabled\":null,\"logDirectory\":null,\"name\":\"p\","
+           "\"optlock\":3,\"orchestrationFileName\":null,\"owner\":{\"description\":\"d\",\"email\":\"e\","
+           "\"enabled\":true,\"firstname\":\"f\",\"lastname\":\"l\",\"optlock\":1,\"sourceType\":false,"
+           "\"username\":\"u\"},\"pluginDataSet\":null},"
+           "{\"createDate\":null,\"description\":\"\",\"enabled\":null,\"logDirectory\":null,\"name\":null,"
+           "\"optlock\":null,\"orchestrationFileName\":null,\"owner\":{\"description\":null,\"email\":null,"
+           "\"enabled\":null,\"firstname\":null,\"lastname\":null,\"optlock\":null,\"sourceType\":null,"
+           "\"username\":\"\"},\"pluginDataSet\":null}]\n",
+           "",
+           0},
+          {{"listJobPlans", "-o", "json"},
+           "[{\"description\":null,\"id\":0,\"name\":\"\",\"planData\":null,\"securityName\":null}]\n",
+           "",
+           0},
+          {{"listInstallations", "web01", "-o", "json"},
+           "[{\"envType\":{\"live\":\"\",\"name\":null,\"configurationApprovalGroup\":\"g\"},"
+           "\"envTypeName\":null,\"environmentEnabled\":null,\"hostname\":null,\"id\":null,\"name\":\"app\","
+           "\"optlock\":null,\"owner\":null,\"serverDisplayName\":null,\"snapshotsPath\":null,\"validated\":true},"
+           "{\"envType\":{\"live\":null,\"name\":\"n\",\"configurationApprovalGroup\":null}," +
+               allNull + "]\n",
+           "",
+           0},
+      });
 }
 
 // A refused run (400) still writes its page, as sent, and ends with 1.
@@ -272,7 +337,7 @@ TEST_F(FormatsAgainstFakeServer, FailuresWithoutAPage) {
 // holds back the end of the list, which it sends only once px has written it.
 TEST(FormatsStream, FirstRecordBeforeTheLastIsRead) {
   for (const auto& [format, firstRecord] : {std::pair<std::string, std::string>{"tsv", "S0\th0\t \tfalse\n"},
-                                            {"json", "[{\"buildStore\":\"\",\"displayname\":\"S0\","}}) {
+                                            {"json", "[{\"buildStore\":null,\"displayname\":\"S0\","}}) {
     SCOPED_TRACE(format);
     std::mutex mutex;
     std::condition_variable changed;

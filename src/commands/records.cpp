@@ -16,11 +16,13 @@ namespace {
 
 std::string_view boolText(bool value) { return value ? "true" : "false"; }
 
-// Writes one object member by member: `member(name)` writes the name and
-// leaves the value to the caller.
+// Writes one record as an object, member by member: `member(name)` writes
+// the name and leaves the value to the caller; text(), number() and boolean()
+// take the record's own member and write null for one the document left out.
+template <class Record>
 class ObjectWriter {
  public:
-  explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
+  ObjectWriter(std::string& out, const Record& record) : out_(out), record_(record) { out_ += '{'; }
   ~ObjectWriter() { out_ += '}'; }
   ObjectWriter(const ObjectWriter&) = delete;
   ObjectWriter& operator=(const ObjectWriter&) = delete;
@@ -33,16 +35,32 @@ class ObjectWriter {
     out_ += "\":";
     return out_;
   }
-  void text(std::string_view name, std::string_view value) { json::appendQuoted(member(name), value); }
-  void number(std::string_view name, long long value) {
+  void text(std::string_view name, const std::string& value) {
+    if (carried(name, value)) json::appendQuoted(out_, value);
+  }
+  template <class Int>
+  void number(std::string_view name, const Int& value) {
+    if (!carried(name, value)) return;
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    member(name).append(digits, end);
+    out_.append(digits, end);
   }
-  void boolean(std::string_view name, bool value) { member(name).append(boolText(value)); }
+  void boolean(std::string_view name, const bool& value) {
+    if (carried(name, value)) out_.append(boolText(value));
+  }
 
  private:
+  // Writes the member's name, and null if the document left it out.
+  template <class Value>
+  bool carried(std::string_view name, const Value& value) {
+    member(name);
+    if (session::carried(record_, &value)) return true;
+    out_ += "null";
+    return false;
+  }
+
   std::string& out_;
+  const Record& record_;
   bool first_ = true;
 };
 
@@ -51,7 +69,7 @@ void appendPluginDataSet(std::string& out, const std::optional<session::PluginDa
     out += "null";
     return;
   }
-  ObjectWriter object(out);
+  ObjectWriter object(out, *set);
   object.number("id", set->id);
   object.text("pluginData", set->pluginData);
 }
@@ -86,7 +104,7 @@ void cellsOf(const session::Environment& environment, Cells& cells, std::string_
 }
 
 void appendJson(std::string& out, const session::Server& server) {
-  ObjectWriter object(out);
+  ObjectWriter object(out, server);
   object.text("buildStore", server.buildStore);
   object.text("displayname", server.displayname);
   std::string& properties = object.member("environmentProperties");
@@ -94,7 +112,7 @@ void appendJson(std::string& out, const session::Server& server) {
   for (std::size_t i = 0; i < server.environmentProperties.size(); ++i) {
     if (i > 0) properties += ',';
     const session::EnvironmentProperties& property = server.environmentProperties[i];
-    ObjectWriter entry(properties);
+    ObjectWriter entry(properties, property);
     entry.number("id", property.id);
     entry.text("key", property.key);
     entry.text("value", property.value);
@@ -116,7 +134,7 @@ void appendJson(std::string& out, const session::Server& server) {
 }
 
 void appendJson(std::string& out, const session::Project& project) {
-  ObjectWriter object(out);
+  ObjectWriter object(out, project);
   object.text("createDate", project.createDate);
   object.text("description", project.description);
   object.boolean("enabled", project.enabled);
@@ -128,7 +146,7 @@ void appendJson(std::string& out, const session::Project& project) {
   if (!project.owner) {
     owner += "null";
   } else {
-    ObjectWriter o(owner);
+    ObjectWriter o(owner, *project.owner);
     o.text("description", project.owner->description);
     o.text("email", project.owner->email);
     o.boolean("enabled", project.owner->enabled);
@@ -142,7 +160,7 @@ void appendJson(std::string& out, const session::Project& project) {
 }
 
 void appendJson(std::string& out, const session::JobPlan& plan) {
-  ObjectWriter object(out);
+  ObjectWriter object(out, plan);
   object.text("description", plan.description);
   object.number("id", plan.id);
   object.text("name", plan.name);
@@ -151,12 +169,12 @@ void appendJson(std::string& out, const session::JobPlan& plan) {
 }
 
 void appendJson(std::string& out, const session::Environment& environment) {
-  ObjectWriter object(out);
+  ObjectWriter object(out, environment);
   std::string& type = object.member("envType");
   if (!environment.envType) {
     type += "null";
   } else {
-    ObjectWriter t(type);
+    ObjectWriter t(type, *environment.envType);
     t.text("live", environment.envType->live);
     t.text("name", environment.envType->name);
     t.text("configurationApprovalGroup", environment.envType->configurationApprovalGroup);

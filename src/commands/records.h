@@ -28,8 +28,9 @@ void cellsOf(const session::JobPlan& plan, Cells& cells, std::string_view joiner
 void cellsOf(const session::Environment& environment, Cells& cells, std::string_view joiner);
 
 // The record as one compact JSON object appended to `out`: every member
-// under the name the server's document gives it, typed; a nested record the
-// server left out is null.
+// under the name the server's document gives it, typed. A member the
+// server left out, a nested record or a text, number or boolean, is null;
+// one it sent empty is "" (a boolean false); a list it sent no entry of is [].
 void appendJson(std::string& out, const session::Server& server);
 void appendJson(std::string& out, const session::Project& project);
 void appendJson(std::string& out, const session::JobPlan& plan);

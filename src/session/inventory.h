@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "xml/presence.h"
 
 namespace session {
 
@@ -17,11 +18,13 @@ struct EnvironmentProperties {
   std::int32_t id = 0;
   std::string key;
   std::string value;
+  xml::Presence present;  // which of the members above the document carried
 };
 
 struct PluginDataSet {
   std::int16_t id = 0;
   std::string pluginData;
+  xml::Presence present;  // which of the members above the document carried
 };
 
 struct Server {
@@ -35,6 +38,7 @@ struct Server {
   std::string product;
   bool serverEnabled = false;
   std::string version;
+  xml::Presence present;  // which of the members above the document carried
 };
 
 struct Owner {
@@ -46,6 +50,7 @@ struct Owner {
   std::int32_t optlock = 0;
   bool sourceType = false;
   std::string username;
+  xml::Presence present;  // which of the members above the document carried
 };
 
 struct Project {
@@ -58,6 +63,7 @@ struct Project {
   std::string orchestrationFileName;
   std::optional<Owner> owner;
   std::optional<PluginDataSet> pluginDataSet;
+  xml::Presence present;  // which of the members above the document carried
 };
 
 struct JobPlan {
@@ -66,12 +72,14 @@ struct JobPlan {
   std::string name;
   std::string planData;
   std::string securityName;
+  xml::Presence present;  // which of the members above the document carried
 };
 
 struct EnvType {
   std::string live;
   std::string name;
   std::string configurationApprovalGroup;
+  xml::Presence present;  // which of the members above the document carried
 };
 
 struct Environment {
@@ -86,7 +94,21 @@ struct Environment {
   std::string serverDisplayName;
   std::string snapshotsPath;
   bool validated = false;
+  xml::Presence present;  // which of the members above the document carried
 };
+
+// Whether the document carried `member`, the address of one of the text,
+// number or boolean members of `record`: an element or attribute that was
+// there, even empty. A member it left out keeps its default value, and only
+// this tells the two apart.
+bool carried(const EnvironmentProperties& record, const void* member);
+bool carried(const PluginDataSet& record, const void* member);
+bool carried(const Server& record, const void* member);
+bool carried(const Owner& record, const void* member);
+bool carried(const Project& record, const void* member);
+bool carried(const JobPlan& record, const void* member);
+bool carried(const EnvType& record, const void* member);
+bool carried(const Environment& record, const void* member);
 
 // Receives the entries of a list one by one, in document order.
 template <class Item>

@@ -56,6 +56,7 @@ class Decoder final : public Handler {
       return std::nullopt;
     }
     void* target = field->in(parent.record);
+    if (field->offset >= 0) parent.layout->markCarried(parent.record, *field);
     switch (field->kind) {
       case FieldKind::kRecordList:
       case FieldKind::kRecord: return enter(Frame{field->nested, target}, attributes);
@@ -108,7 +109,9 @@ class Decoder final : public Handler {
     base::Status status;
     attributes.forEach([&](const Attribute& attribute) {
       const Field* field = frame.layout->attribute(attribute.name);
-      if (field != nullptr && !status) status = store(field->kind, field->in(frame.record), attribute.value);
+      if (field == nullptr || status) return;
+      frame.layout->markCarried(frame.record, *field);
+      status = store(field->kind, field->in(frame.record), attribute.value);
     });
     return status;
   }

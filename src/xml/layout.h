@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "xml/presence.h"
+
 namespace xml::detail {
 
 enum class FieldKind {
@@ -35,6 +37,9 @@ struct Field {
   // Scalars (texts, integers, booleans): where the member lies in the record,
   // so that neither finding it nor resetting it needs a call; -1 otherwise.
   std::ptrdiff_t offset = -1;
+  // Scalars: the field's place in the record's Presence, counted in the
+  // order the schema declares its scalars.
+  std::size_t place = 0;
   // The nested record's layout (records and record lists only). `owner`
   // keeps it alive, except for a layout that refers to itself.
   const Layout* nested = nullptr;
@@ -52,6 +57,28 @@ struct Layout {
   std::vector<Field> elements;
   std::vector<Field> attributes;
   const void* defaults = nullptr;  // a record with every member at its default value
+  std::ptrdiff_t presence = -1;    // where the record keeps its Presence, if it keeps one
+  std::size_t scalars = 0;         // the scalar fields declared so far
+
+  // Notes in the record's Presence, if it keeps one, that the document
+  // carried `field`.
+  void markCarried(void* record, const Field& field) const {
+    if (presence >= 0) presenceOf(record)->mark(field.place);
+  }
+  // Whether the document carried the scalar member at `offset` of `record`,
+  // empty or not. Without a Presence, or past its capacity, that cannot be
+  // told: every member then counts as carried. A member no field reads was
+  // never carried.
+  bool carried(const void* record, std::ptrdiff_t offset) const {
+    for (const std::vector<Field>* fields : {&elements, &attributes}) {
+      for (const Field& field : *fields) {
+        if (field.offset != offset) continue;
+        if (presence < 0 || field.place >= Presence::kCapacity) return true;
+        return presenceOf(record)->has(field.place);
+      }
+    }
+    return false;
+  }
 
   // The child element field named `name`. The search starts at `hint` and
   // leaves there the index of the field found: documents list a record's
@@ -68,9 +95,10 @@ struct Layout {
     }
     return nullptr;
   }
-  // Sets every member the layout names back to its default value; texts keep
-  // their room.
+  // Sets every member the layout names back to its default value, and the
+  // Presence to none carried; texts keep their room.
   void reset(void* record) const {
+    if (presence >= 0) *presenceOf(record) = Presence();
     for (const std::vector<Field>* fields : {&elements, &attributes}) {
       for (const Field& field : *fields) {
         if (field.offset >= 0) {
@@ -90,6 +118,12 @@ struct Layout {
   }
 
  private:
+  Presence* presenceOf(void* record) const {
+    return reinterpret_cast<Presence*>(static_cast<char*>(record) + presence);
+  }
+  const Presence* presenceOf(const void* record) const {
+    return reinterpret_cast<const Presence*>(static_cast<const char*>(record) + presence);
+  }
   static void resetScalar(const Field& field, void* member, const void* value) {
     switch (field.kind) {
       case FieldKind::kText: *static_cast<std::string*>(member) = *static_cast<const std::string*>(value); break;

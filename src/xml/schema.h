@@ -23,6 +23,7 @@
 #include "base/result.h"
 #include "xml/decoder.h"
 #include "xml/layout.h"
+#include "xml/presence.h"
 
 namespace xml {
 
@@ -125,6 +126,20 @@ class Schema {
     return attribute(std::move(name), detail::FieldKind::kBoolean, field);
   }
 
+  // Where the record keeps which of its scalar fields (texts, integers,
+  // booleans; elements and attributes, declared before or after) the
+  // document carried. Without it carried() counts every member as carried.
+  Schema& presence(Presence T::*field) {
+    layout_->presence = offsetOf(field);
+    return *this;
+  }
+  // Whether the document carried `member` of `record`, a scalar member of
+  // this schema: an element or attribute that was there, even empty. A
+  // member the schema does not read was never carried.
+  bool carried(const T& record, const void* member) const {
+    return layout_->carried(&record, static_cast<const char*>(member) - reinterpret_cast<const char*>(&record));
+  }
+
   const detail::Layout& layout() const { return *layout_; }
 
  private:
@@ -184,12 +199,14 @@ class Schema {
   Schema& element(std::string name, detail::FieldKind kind, M T::*field) {
     add(layout_->elements, std::move(name), kind, nullptr, nullptr);
     layout_->elements.back().offset = offsetOf(field);
+    layout_->elements.back().place = layout_->scalars++;
     return *this;
   }
   template <class M>
   Schema& attribute(std::string name, detail::FieldKind kind, M T::*field) {
     add(layout_->attributes, std::move(name), kind, nullptr, nullptr);
     layout_->attributes.back().offset = offsetOf(field);
+    layout_->attributes.back().place = layout_->scalars++;
     return *this;
   }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "xml/reader.h"
@@ -222,6 +223,57 @@ TEST(XmlSchemaTest, RecordEachEntriesStartEmpty) {
   EXPECT_EQ(seen,
             "{kind=\"k\" rank=3 hidden=true name=\"a\" count=5 small=6 on=true tags=[\"t\"] leaf={key=\"l\"} "
             "leaves=[{notes=[\"n\"]}]};{};{tags=[\"u\"] leaves=[{}]};{leaf={} leaves=[{key=\"x\"}]};");
+}
+
+// A record that keeps which of its scalar fields the document carried.
+struct Flagged {
+  std::string kind;  // attribute
+  std::string name;
+  std::int32_t count = 0;
+  bool on = false;
+  std::string unread;  // no field reads it
+  Presence present;
+};
+
+std::string carriedOf(const Schema<Flagged>& schema, const Flagged& f) {
+  std::string out;
+  const std::pair<const char*, const void*> members[] = {
+      {"kind", &f.kind}, {"name", &f.name}, {"count", &f.count}, {"on", &f.on}, {"unread", &f.unread}};
+  for (const auto& [name, member] : members) {
+    if (schema.carried(f, member)) out += std::string(out.empty() ? "" : " ") + name;
+  }
+  return out;
+}
+
+// Carried means there, even empty; every streamed entry starts with nothing
+// carried; without a Presence every member read counts as carried.
+TEST(XmlSchemaTest, PresenceTellsLeftOutFromEmpty) {
+  const auto stream = [](bool withPresence, const std::string& body) {
+    Schema<Flagged> flagged;
+    flagged.textAttribute("kind", &Flagged::kind)
+        .text("name", &Flagged::name)
+        .int32("count", &Flagged::count)
+        .boolean("on", &Flagged::on);
+    if (withPresence) flagged.presence(&Flagged::present);
+    std::string seen;
+    struct Root {};
+    Root root;
+    const Schema<Root> schema = Schema<Root>().recordEach(
+        "f", flagged, [&](Flagged&& entry) { seen += "{" + carriedOf(flagged, entry) + "}"; });
+    const base::Status status = decode(body, schema, root);
+    return seen + (status ? " error: " + status->message : "");
+  };
+  const struct {
+    bool withPresence;
+    std::string body;
+    std::string want;
+  } cases[] = {
+      {true, "<r><f kind=\"\"><name/><count>0</count><on/></f><f/><f><on>true</on><x/></f></r>",
+       "{kind name count on}{}{on}"},
+      {true, "<r><f><name>a</name><unread>b</unread></f><f kind=\"k\"/></r>", "{name}{kind}"},
+      {false, "<r><f/></r>", "{kind name count on}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stream(c.withPresence, c.body), c.want) << c.body;
 }
 
 // A record that nests records of its own type.
