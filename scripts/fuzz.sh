@@ -8,7 +8,8 @@
 # target the runs done and the coverage reached; exits non-zero when any
 # target crashes.
 #
-# FUZZ_TARGETS (blank-separated, default all) limits the run to some targets.
+# FUZZ_TARGETS (blank-separated, default all that fuzz/CMakeLists.txt defines)
+# limits the run to some targets.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -17,7 +18,6 @@ if [ "${CI:-}" = true ]; then
 else
   seconds=${FUZZ_SECONDS:-10}
 fi
-targets=${FUZZ_TARGETS:-"inventory result_page login_file url command_line table completion presenters"}
 dir=build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -25,6 +25,8 @@ echo "== build $dir"
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPX_BUILD_TESTS=OFF -DPX_FUZZ=ON >/dev/null
 cmake --build "$dir" --target px_fuzz_targets -j "$jobs"
+# The targets the build defines, one a line, unless FUZZ_TARGETS names some.
+targets=${FUZZ_TARGETS:-$(cat "$dir/fuzz/targets.txt")}
 
 mkdir -p "$dir/artifacts" "$dir/logs"
 limits="-timeout=10 -rss_limit_mb=2048"

@@ -675,11 +675,8 @@ class LiteralNamesTest : public CompletionShellTest {
 
   // The project of the last deployment the sandbox received.
   std::string deployedProject() {
-    std::string last;
-    std::stringstream lines(testsupport::readFile(sandbox_->requestLogPath()));
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.empty()) last = line;
-    }
+    const std::vector<std::string> lines = sandbox_->requestLines();
+    const std::string last = lines.empty() ? "" : lines.back();
     const nlohmann::json request = nlohmann::json::parse(last, nullptr, false);
     if (request.is_discarded() || request["segments"].size() < 5) return "(no deployment: " + last + ")";
     return request["segments"][4];

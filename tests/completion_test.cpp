@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "support/px_run.h"
+#include "support/logged_in_sandbox.h"
 #include "support/px_runner.h"
 #include "support/raw_server.h"
 #include "support/sandbox.h"
@@ -51,30 +51,18 @@ Timed complete(const std::string& home, const Args& args) {
   return {r, took};
 }
 
-class CompletionAgainstSandbox : public testing::Test {
+class CompletionAgainstSandbox : public testsupport::LoggedInSandbox {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sandbox_.running()) << sandbox_.startLine();
-    auto r = testsupport::runPx(home_.path(), {"login", "--url", sandbox_.url()});
-    ASSERT_EQ(r.status, 0) << r.out;
-  }
-
   // The requests the sandbox received, without the connections' ports.
-  std::vector<nlohmann::json> requests() {
-    std::istringstream lines(readFile(sandbox_.requestLogPath()));
-    std::vector<nlohmann::json> out;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty()) continue;
-      nlohmann::json& request = out.emplace_back(nlohmann::json::parse(line));
+  std::vector<nlohmann::json> requests() const {
+    std::vector<nlohmann::json> out = sandbox_.requests();
+    for (nlohmann::json& request : out) {
       for (const char* local : {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"}) {
         request["headers"].erase(local);
       }
     }
     return out;
   }
-
-  testsupport::Sandbox sandbox_;
-  testsupport::TempDir home_;
 };
 
 TEST_F(CompletionAgainstSandbox, OffersTheServersNames) {

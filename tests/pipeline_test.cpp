@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "support/px_run.h"
+#include "support/notice.h"
 #include "support/px_runner.h"
 #include "support/raw_server.h"
 #include "support/sandbox.h"
@@ -26,15 +26,11 @@ using testsupport::readFile;
 using Env = std::map<std::string, std::optional<std::string>>;
 using Clock = std::chrono::steady_clock;
 
-std::string notice(const std::string& text) {
-  std::string border(text.size() + 2, '*');
-  return border + "\n*" + text + "*\n" + border + "\n\n";
-}
-
-std::string loggedIn(const std::string& url) { return notice(" Successfully logged in to '" + url + "' "); }
+using testsupport::kLoggedOut;
+using testsupport::loggedIn;
+using testsupport::notice;
 
 const std::string kNoSession = "\nNo login session found!\nPlease, perform a login before requesting any action.\n\n";
-const std::string kLoggedOut = "\n\n" + notice(" Successfully logged out from Plexaro. ");
 const std::string kFromEnvironment = "Session from the environment: PX_URL and PX_TOKEN.\n";
 const std::string kNoFileToRemove =
     "\n\nThe session comes from PX_URL and PX_TOKEN: there is no login file to remove.\n"
@@ -42,9 +38,8 @@ const std::string kNoFileToRemove =
 
 // Lines of the sandbox's request log that hold `part`.
 int logged(const testsupport::Sandbox& sandbox, const std::string& part) {
-  std::istringstream lines(readFile(sandbox.requestLogPath()));
   int count = 0;
-  for (std::string line; std::getline(lines, line);) count += line.find(part) != std::string::npos;
+  for (const std::string& line : sandbox.requestLines()) count += line.find(part) != std::string::npos;
   return count;
 }
 

@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/px_run.h"
 #include "support/px_runner.h"
 
 namespace {

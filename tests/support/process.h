@@ -58,6 +58,16 @@ class BackgroundProcess {
 // The environment most tests start from: PATH and a given HOME, C locale.
 std::map<std::string, std::string> baseEnvironment(const std::string& home);
 
+// baseEnvironment(home) as NAME=value strings, for posix_spawn.
+std::vector<std::string> environmentFor(const std::string& home);
+
+// Pointers to the strings' bytes followed by a null pointer, as argv and envp
+// take them; valid while `strings` lives unchanged.
+std::vector<char*> cStrings(std::vector<std::string>& strings);
+
+// The names in `dir`, sorted.
+std::vector<std::string> namesIn(const std::string& dir);
+
 // A fresh empty directory below the system's temporary folder, removed with
 // everything in it when the object goes away.
 class TempDir {

@@ -1,7 +1,10 @@
-// Runs the built px the way a user would, with its own HOME.
+// Runs the built px the way a user would: with its own HOME, a time limit of
+// the test's choosing and variables of the base environment changed or
+// removed.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,22 @@ namespace testsupport {
 
 // Path of the built px.
 std::string pxBinary();
+
+struct PxRun {
+  std::string home{};  // HOME, unless `env` changes it
+  std::vector<std::string> args{};
+  // px is killed (SIGKILL) after this long; its status is then 128 + 9.
+  double timeoutSeconds = 300;
+  // Changes to the base environment: a value sets the variable, nullopt
+  // removes it.
+  std::map<std::string, std::optional<std::string>> env{};
+  std::string workingDirectory{};  // px's working directory; the tests' own when empty
+  // When set (the tests running as root), px runs as this user ID, with the
+  // group ID of the same number and no other groups.
+  std::optional<unsigned> user{};
+};
+
+ProcessResult runPxWith(const PxRun& run);
 
 // Runs px with `args` and HOME set to `home`; `extraEnv` adds to (or
 // replaces) the base environment.

@@ -1,5 +1,6 @@
 #include "support/sandbox.h"
 
+#include <sstream>
 #include <string_view>
 
 namespace testsupport {
@@ -50,5 +51,20 @@ int Sandbox::stop() {
 }
 
 std::string Sandbox::requestLogPath() const { return dir_.path() + "/requests.jsonl"; }
+
+std::vector<std::string> Sandbox::requestLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(readFile(requestLogPath()));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<nlohmann::json> Sandbox::requests() const {
+  std::vector<nlohmann::json> parsed;
+  for (const std::string& line : requestLines()) parsed.push_back(nlohmann::json::parse(line));
+  return parsed;
+}
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class Sandbox {
   const std::string& url() const { return url_; }  // e.g. http://127.0.0.1:41234/Halvorin
   int port() const { return port_; }
   std::string requestLogPath() const;
+  // The lines of the request log so far, one request each, empty lines left
+  // out; and the same requests parsed.
+  std::vector<std::string> requestLines() const;
+  std::vector<nlohmann::json> requests() const;
   // Sends SIGTERM and gives the exit status; later calls give -1.
   int stop();
 

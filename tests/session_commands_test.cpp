@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/fake_server.h"
+#include "support/notice.h"
 #include "support/px_runner.h"
 #include "support/sandbox.h"
 
@@ -15,15 +16,11 @@ using testsupport::readFile;
 using testsupport::runPx;
 using testsupport::writeFile;
 
-std::string notice(const std::string& text) {
-  std::string border(text.size() + 2, '*');
-  return border + "\n*" + text + "*\n" + border + "\n\n";
-}
-
-std::string loggedIn(const std::string& url) { return notice(" Successfully logged in to '" + url + "' "); }
+using testsupport::kLoggedOut;
+using testsupport::loggedIn;
+using testsupport::notice;
 
 const char kNoSession[] = "\nNo login session found!\nPlease, perform a login before requesting any action.\n\n";
-const std::string kLoggedOut = "\n\n" + notice(" Successfully logged out from Plexaro. ");
 const std::string kNoSessionWarning =
     "\n\n" + notice(
                  " WARNING: No login session found. Please, perform a login before requesting "
@@ -240,43 +237,6 @@ TEST_F(Answers, TokenWithLineBreakIsNeverSent) {
   EXPECT_EQ(r.out.find("X-Injected"), std::string::npos);
   EXPECT_EQ(server_.requests().size(), 1u);  // only the token request
   EXPECT_FALSE(std::filesystem::exists(home_.path() + "/.plexaro"));
-}
-
-TEST(LoginFileStates, EachCommandReportsTheStoredSession) {
-  testsupport::TempDir home;
-  const std::string file = home.path() + "/.plexaro";
-  const std::string invalid =
-      "\nInvalid login session found!\nPlease, perform a new login before requesting any action.\n\n";
-  const struct {
-    std::string content;  // "" = no file
-    bool directory;
-    std::string out;
-  } cases[] = {
-      {"", false, kNoSession},
-      {"{}", false,
-       "\nUnable to connect to server '<nil>'.\nNo URL found in login session.\n"
-       "Please, perform a new login before requesting any action.\n\n\n"},
-      {"null", false,
-       "\nUnable to connect to server '<nil>'.\nNo URL found in login session.\n"
-       "Please, perform a new login before requesting any action.\n\n\n"},
-      {testsupport::loginFileFor("127.0.0.1:1", "/Halvorin", ""), false,
-       "\nUnable to connect to server 'http://127.0.0.1:1/Halvorin'.\nNo authentication token "
-       "found in login session.\nPlease, perform a new login before requesting any action.\n\n\n"},
-      {"[]", false, invalid},
-      {"{\"token\":1}", false, invalid},
-      {" ", false, invalid},
-      {"", true, invalid},
-  };
-  for (const auto& c : cases) {
-    std::filesystem::remove_all(file);
-    if (c.directory)
-      std::filesystem::create_directory(file);
-    else if (!c.content.empty())
-      writeFile(file, c.content);
-    auto r = runPx(home.path(), {"listProjects"});
-    EXPECT_EQ(r.out, c.out) << c.content;
-    EXPECT_EQ(r.status, 1) << c.content;
-  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/fake_server.h"
+#include "support/logged_in_sandbox.h"
 #include "support/px_runner.h"
 #include "support/raw_server.h"
 #include "support/sandbox.h"
@@ -48,26 +49,9 @@ const std::vector<std::string> kHostile = {
     "",
 };
 
-class Faithful : public testing::Test {
+class Faithful : public testsupport::LoggedInSandbox {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sandbox_.running()) << sandbox_.startLine();
-    auto r = runPx(home_.path(), {"login", "--url", sandbox_.url()});
-    ASSERT_EQ(r.status, 0) << r.out;
-  }
-  ProcessResult px(const std::vector<std::string>& args) { return runPx(home_.path(), args); }
-  std::vector<nlohmann::json> requests() {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(readFile(sandbox_.requestLogPath()));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-  }
-  nlohmann::json lastRequest() { return requests().back(); }
-
-  testsupport::Sandbox sandbox_;
-  testsupport::TempDir home_;
+  std::vector<nlohmann::json> requests() const { return sandbox_.requests(); }
 };
 
 // "&" no longer splits an item, "%41" is no escape; ordinary bytes go out as

@@ -1,21 +1,114 @@
-// The listing road with many rows, end to end: 10,000 servers from a
-// sandbox fixture, some with several host names, and rows late in the list
-// that widen a column after thousands of rows were rendered ahead.
+// The listings end to end: every listing's table, its request to px-sandbox,
+// and the listing road with many rows (10,000 servers from a sandbox fixture,
+// some with several host names, and rows late in the list that widen a column
+// after thousands of rows were rendered ahead).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/fake_server.h"
+#include "support/logged_in_sandbox.h"
 #include "support/px_runner.h"
 #include "support/sandbox.h"
 
 namespace {
 
+using testsupport::readFile;
 using testsupport::runPx;
+
+// A session with px-sandbox, logged in once per test.
+using AgainstSandbox = testsupport::LoggedInSandbox;
+
+struct Case {
+  std::vector<std::string> args;
+  std::string out;
+  int status;
+};
+
+TEST_F(AgainstSandbox, Listings) {
+  const Case cases[] = {
+      {{"listServers", "ignored", "words"},
+       "\n"
+       "+--------------+--------------+---------------------+----------+\n"
+       "| DISPLAY NAME |  HOSTNAMES   |  OS TYPE & VERSION  | ENABLED? |\n"
+       "+--------------+--------------+---------------------+----------+\n"
+       "| Web server 1 | web01        | Linux 5.15          | true     |\n"
+       "|              | web01-backup |                     |          |\n"
+       "| Database     | db01         | Linux 4.18          | false    |\n"
+       "| Batch host   | batch01      | Windows Server 2019 | true     |\n"
+       "+--------------+--------------+---------------------+----------+\n"
+       "\n",
+       0},
+      {{"listProjects"},
+       "\n"
+       "+---------+------------------------------+\n"
+       "|  NAME   |         DESCRIPTION          |\n"
+       "+---------+------------------------------+\n"
+       "| shop    | Online shop front end        |\n"
+       "| billing | Invoices & payment batch     |\n"
+       "| reports | Monthly <management> reports |\n"
+       "+---------+------------------------------+\n"
+       "\n",
+       0},
+      {{"listJobPlans"},
+       "\n"
+       "+----+-----------------------+-----------+\n"
+       "| ID |         NAME          |   OWNER   |\n"
+       "+----+-----------------------+-----------+\n"
+       "| 7  | Nightly rollout       | mkessler  |\n"
+       "| 12 | Database patch window | tnakamura |\n"
+       "| 42 | Full release          | pxadmin   |\n"
+       "+----+-----------------------+-----------+\n"
+       "\n",
+       0},
+      {{"listInstallations", "web01"},
+       "\n"
+       "+-------+-------------+-------+----------------+----------+\n"
+       "| NAME  | ENVIRONMENT | LIVE? | APPROVAL GROUP | ENABLED? |\n"
+       "+-------+-------------+-------+----------------+----------+\n"
+       "| app   | Production  | true  | release-board  | true     |\n"
+       "| stage | Test        | false | qa-team        | true     |\n"
+       "+-------+-------------+-------+----------------+----------+\n"
+       "\n",
+       0},
+      {{"listInstallations", "web02"},
+       "\n"
+       "+--------------------------------+\n"
+       "| No installations available to  |\n"
+       "| show for server 'web02'        |\n"
+       "+--------------------------------+\n"
+       "\n",
+       0},
+      {{"listTargets", "shop"},
+       "\n"
+       "+------------------+\n"
+       "|     TARGETS      |\n"
+       "+------------------+\n"
+       "| web01.app.prod   |\n"
+       "| web01.app.blue   |\n"
+       "| web01.stage.test |\n"
+       "+------------------+\n"
+       "\n",
+       0},
+      {{"listTargets", "reports"}, "\n+\n+\n\n", 0},
+  };
+  for (const auto& c : cases) {
+    auto r = px(c.args);
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(r.err, "") << c.args[0];
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+  }
+  auto request = lastRequest();
+  EXPECT_EQ(request["method"], "GET");
+  EXPECT_EQ(request["path"], "/Halvorin/ws/project/reports/list");
+  EXPECT_EQ(request["headers"]["Content-Type"], "text/xml");
+}
 
 constexpr int kServers = 10000;
 constexpr int kWideName = 9000;  // widens the display-name column (one word: not wrapped)
