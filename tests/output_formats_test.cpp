@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "support/fake_server.h"
+#include "support/logged_in_sandbox.h"
 #include "support/px_runner.h"
 #include "support/sandbox.h"
 
@@ -34,13 +35,8 @@ void expectRuns(const std::string& home, const std::vector<Case>& cases) {
   }
 }
 
-class FormatsAgainstSandbox : public testing::Test {
+class FormatsAgainstSandbox : public testsupport::LoggedInSandbox {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sandbox_.running()) << sandbox_.startLine();
-    auto r = runPx(home_.path(), {"login", "--url", sandbox_.url()});
-    ASSERT_EQ(r.status, 0) << r.out;
-  }
   nlohmann::json jsonOf(const std::vector<std::string>& args) {
     const testsupport::ProcessResult r = runPx(home_.path(), args);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -48,9 +44,6 @@ class FormatsAgainstSandbox : public testing::Test {
     EXPECT_TRUE(r.out.ends_with("}]\n") && r.out.find('\n') == r.out.size() - 1) << r.out;
     return nlohmann::json::parse(r.out);
   }
-
-  testsupport::Sandbox sandbox_;
-  testsupport::TempDir home_;
 };
 
 TEST_F(FormatsAgainstSandbox, ListingsPagesAndStatusInBothFormats) {
