@@ -20,11 +20,7 @@ using testsupport::runPx;
 // A session with px-sandbox, logged in once per test.
 using AgainstSandbox = testsupport::LoggedInSandbox;
 
-struct Case {
-  std::vector<std::string> args;
-  std::string out;
-  int status;
-};
+using Case = testsupport::RunCase;
 
 TEST_F(AgainstSandbox, DeployRunsAndReportsTheJob) {
   auto r = px({"deploy", "shop", "rel-7", "web01.app.prod", "@@PORT@@=8080", "@@MSG@@=a b#c"});

@@ -25,11 +25,7 @@ using testsupport::runPx;
 // A session with px-sandbox, logged in once per test.
 using AgainstSandbox = testsupport::LoggedInSandbox;
 
-struct Case {
-  std::vector<std::string> args;
-  std::string out;
-  int status;
-};
+using Case = testsupport::RunCase;
 
 TEST_F(AgainstSandbox, Listings) {
   const Case cases[] = {

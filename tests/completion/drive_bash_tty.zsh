@@ -16,19 +16,8 @@ script=$1 with_bc=$2 capture=$3 keys=$4
 shift 4
 inner=${0:A:h}/drive_bash_tty_inner.bash
 
-# Waits until CAPTURE has a line matching the pattern $1, reading (and
-# dropping) what the shell writes to its terminal meanwhile.
-await() {
-    local chunk
-    local -a got
-    local -i tries=0
-    while true; do
-        [[ -f $capture ]] && got=("${(@f)$(<$capture)}")
-        (( ${got[(I)$~1]} )) && return 0
-        (( ++tries > 1200 )) && return 1
-        zpty -rt b chunk 2>/dev/null || sleep 0.05
-    done
-}
+source ${0:A:h}/await_capture.zsh
+await() { await_capture b $capture $1 }
 
 zpty b bash --norc --noprofile -i || exit 3
 zpty -w b "source ${(qq)inner} ${(qq)script} ${(qq)with_bc} ${(qq)capture} ${(@qq)@}"

@@ -16,19 +16,8 @@ zmodload zsh/zpty || exit 3
 script=$1 how=$2 program=$3 line=$4 capture=$5 more=${6-}
 inner=${0:A:h}/drive_zsh_inner.zsh
 
-# Waits until CAPTURE has a line equal to $1, reading (and dropping) what the
-# shell writes to its terminal meanwhile.
-await() {
-    local chunk
-    local -a got
-    local -i tries=0
-    while true; do
-        [[ -f $capture ]] && got=("${(@f)$(<$capture)}")
-        (( ${got[(Ie)$1]} )) && return 0
-        (( ++tries > 1200 )) && return 1
-        zpty -rt z chunk 2>/dev/null || sleep 0.05
-    done
-}
+source ${0:A:h}/await_capture.zsh
+await() { await_capture z $capture $1 }
 
 zpty z zsh -f -i || exit 3
 zpty -w z "source ${(q)inner} ${(q)script} ${(q)how} ${(q)program} ${(q)capture}"

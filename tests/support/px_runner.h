@@ -39,4 +39,12 @@ ProcessResult runPx(const std::string& home, const std::vector<std::string>& arg
 // What a login to `url` with `token` leaves in the login file.
 std::string loginFileFor(const std::string& host, const std::string& path, const std::string& token);
 
+// One run of px in a table of cases: its words, everything it should print
+// on standard output, and its exit status.
+struct RunCase {
+  std::vector<std::string> args;
+  std::string out;
+  int status;
+};
+
 }  // namespace testsupport
