@@ -19,7 +19,8 @@ void JsonPresenter::beginList(const ListShape&) { started_ = false; }
 
 template <class Record>
 void JsonPresenter::element(const Record& record) {
-  buffer_.assign(started_ ? "," : "[");
+  buffer_.clear();
+  buffer_ += started_ ? ',' : '[';
   started_ = true;
   appendJson(buffer_, record);
   write(buffer_);
