@@ -9,23 +9,28 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <initializer_list>
+
 namespace base {
 
 class HeldSignals {
  public:
-  HeldSignals() {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGINT);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  // SIGINT, SIGTERM and SIGHUP, unless other signals are named.
+  HeldSignals() : HeldSignals({SIGINT, SIGTERM, SIGHUP}) {}
+  explicit HeldSignals(std::initializer_list<int> signals) {
+    sigemptyset(&held_);
+    for (int signal : signals) sigaddset(&held_, signal);
+    pthread_sigmask(SIG_BLOCK, &held_, &before_);
   }
   ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
   HeldSignals(const HeldSignals&) = delete;
   HeldSignals& operator=(const HeldSignals&) = delete;
 
+  // The signals held back (for a signalfd that reads them).
+  const sigset_t& held() const { return held_; }
+
  private:
+  sigset_t held_;
   sigset_t before_;
 };
 

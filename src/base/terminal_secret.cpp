@@ -97,26 +97,6 @@ bool waitForForeground(int tty, int ending) {
   }
 }
 
-// Holds back the job-control signals for the life of a scope.
-class HeldJobControl {
- public:
-  HeldJobControl() {
-    sigemptyset(&set_);
-    sigaddset(&set_, SIGTSTP);
-    sigaddset(&set_, SIGTTIN);
-    sigaddset(&set_, SIGTTOU);
-    pthread_sigmask(SIG_BLOCK, &set_, &before_);
-  }
-  ~HeldJobControl() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  HeldJobControl(const HeldJobControl&) = delete;
-  HeldJobControl& operator=(const HeldJobControl&) = delete;
-  const sigset_t& set() const { return set_; }
-
- private:
-  sigset_t set_;
-  sigset_t before_;
-};
-
 }  // namespace
 
 base::Result<std::string> readSecretFromTerminal(std::string_view prompt, std::string_view startOver) {
@@ -134,14 +114,11 @@ base::Result<std::string> readSecretFromTerminal(std::string_view prompt, std::s
   // terminal from the background): echo is back on before the process
   // stops, and off again before anything more is read.
   base::HeldSignals held;
-  HeldJobControl heldJobControl;
-  sigset_t ending;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGINT);
-  sigaddset(&ending, SIGTERM);
-  sigaddset(&ending, SIGHUP);
-  const int endingFd = signalfd(-1, &ending, SFD_CLOEXEC);
-  const int stoppingFd = signalfd(-1, &heldJobControl.set(), SFD_CLOEXEC);
+  // The job-control signals too: a stop is read from a signalfd, so that the
+  // terminal is restored before the job stops.
+  base::HeldSignals heldJobControl({SIGTSTP, SIGTTIN, SIGTTOU});
+  const int endingFd = signalfd(-1, &held.held(), SFD_CLOEXEC);
+  const int stoppingFd = signalfd(-1, &heldJobControl.held(), SFD_CLOEXEC);
 
   // Echo goes off before the prompt shows: what is typed once it shows is
   // kept and never echoed.
