@@ -190,18 +190,21 @@ def run_px(px, env, workdir, extra=()):
     return (wall, *read_time(stats))
 
 
-def run_pipeline(list_url, token, workdir):
+PARSER = ("xmllint", "--stream", "--noout", "-")
+
+
+def run_pipeline(list_url, token, workdir, parser=PARSER):
+    """One `curl -s URL | parser`: wall seconds, peak bytes and CPU seconds of both added."""
     curl_stats, lint_stats = workdir / "curl.time", workdir / "xmllint.time"
     start = time.perf_counter()
     curl = subprocess.Popen([TIME, "-f", TIME_FORMAT, "-o", str(curl_stats), "curl", "-s", "-H",
                              f"Authorization: {token}", list_url], stdout=subprocess.PIPE)
-    lint = subprocess.Popen([TIME, "-f", TIME_FORMAT, "-o", str(lint_stats), "xmllint", "--stream", "--noout", "-"],
-                            stdin=curl.stdout)
+    lint = subprocess.Popen([TIME, "-f", TIME_FORMAT, "-o", str(lint_stats), *parser], stdin=curl.stdout)
     curl.stdout.close()
     codes = (lint.wait(), curl.wait())
     wall = time.perf_counter() - start
     if codes != (0, 0):
-        sys.exit(f"curl | xmllint failed with statuses {codes}")
+        sys.exit(f"curl | {parser[0]} failed with statuses {codes}")
     (curl_peak, curl_cpu), (lint_peak, lint_cpu) = read_time(curl_stats), read_time(lint_stats)
     return wall, curl_peak + lint_peak, curl_cpu + lint_cpu
 
@@ -216,11 +219,12 @@ def check_formats(px, env, size):
         sys.exit(f"px wrote {len(listed)} json records and {lines} tsv lines, expected {size}")
 
 
-def measure(size, args, pxs, sandbox_binary, workdir, formats=()):
+def measure(size, args, pxs, sandbox_binary, workdir, formats=(), floor=None):
     """Runs every px in `pxs` and the pipeline in turn, args.runs times, against one document of
     `size` servers; with `formats` ("json", "tsv"), the first px with `-o FORMAT` too, each run
     right before the pipeline's run of the same round (r["formats"][FORMAT][i] pairs with
-    r["pipe"][i])."""
+    r["pipe"][i]); with `floor` (a program reading the document on standard input), curl piped
+    into it too, in the same place (r["floor"][i])."""
     fixture = workdir / f"servers-{size}.json"
     write_fixture(fixture, size)
     sandbox = Sandbox(sandbox_binary, fixture, workdir)
@@ -253,14 +257,18 @@ def measure(size, args, pxs, sandbox_binary, workdir, formats=()):
         list_url = base_url + "/ws/server/list"
         px_runs, pipe_runs = [[] for _ in pxs], []
         format_runs = {name: [] for name in formats}
+        floor_runs = []
         run_pipeline(list_url, token, workdir)  # warms the page cache and the server
         for _ in range(args.runs):
             for px, runs in zip(pxs, px_runs):
                 runs.append(run_px(px, env, workdir))
             for name, runs in format_runs.items():
                 runs.append(run_px(pxs[0], env, workdir, ("-o", name)))
+            if floor:
+                floor_runs.append(run_pipeline(list_url, token, workdir, (str(floor),)))
             pipe_runs.append(run_pipeline(list_url, token, workdir))
-        return {"size": size, "bytes": len(document), "px": px_runs, "pipe": pipe_runs, "formats": format_runs}
+        return {"size": size, "bytes": len(document), "px": px_runs, "pipe": pipe_runs, "formats": format_runs,
+                "floor": floor_runs}
     finally:
         for s in reversed(servers):
             s.stop()

@@ -20,6 +20,8 @@ build say, with everything else from DIR):
   formats   px listServers -o json and -o tsv on 100,000 servers against the same pipeline on
             the same document, each run right before the pipeline's run of its round; goals:
             each within 1.0x (median of the paired ratios), peak memory within 1x the document.
+            Beside them the floor of any reader on expat: curl piped into expat with handlers
+            that do nothing (bench/expat_floor.c), in the same rounds.
   table     bench/table_bench (Google Benchmark): rows per second for ASCII and for CJK and
             combining text, linear growth, and the 150,000-word cell (goal: well under a second);
             seven rounds, one process each, with memory kept between passes: the table's own
@@ -70,14 +72,16 @@ class Figures:
 
 
 def build(build_dir):
-    needed = ["px", "px-sandbox", "bench/table_bench", "bench/bench_floor", "bench/bench_puts"]
+    needed = ["px", "px-sandbox", "bench/table_bench", "bench/bench_floor", "bench/bench_puts",
+              "bench/bench_expat_floor"]
     if all(os.access(build_dir / n, os.X_OK) for n in needed):
         return
     print(f"building {build_dir} ...", flush=True)
     subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build_dir), "-DCMAKE_BUILD_TYPE=Release",
                     "-DPX_BUILD_BENCH=ON", "-DPX_BUILD_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", str(build_dir), "-j", str(os.cpu_count() or 2), "--target",
-                    "px", "px-sandbox", "table_bench", "bench_floor", "bench_puts"], check=True, stdout=subprocess.DEVNULL)
+                    "px", "px-sandbox", "table_bench", "bench_floor", "bench_puts", "bench_expat_floor"],
+                   check=True, stdout=subprocess.DEVNULL)
 
 
 def wall(command, env=None):
@@ -215,8 +219,13 @@ def measure_listing(build_dir, px, sizes, runs, figures):
 def measure_formats(build_dir, px, size, runs, figures):
     args = argparse.Namespace(runs=runs, sandbox=False)
     with tempfile.TemporaryDirectory(prefix="px-bench-formats-") as tmp:
-        r = listing_bench.measure(size, args, [px], build_dir / "px-sandbox", pathlib.Path(tmp), ("json", "tsv"))
+        r = listing_bench.measure(size, args, [px], build_dir / "px-sandbox", pathlib.Path(tmp), ("json", "tsv"),
+                                  build_dir / "bench" / "bench_expat_floor")
     pipe_wall = listing_bench.median(r["pipe"], 0)
+    floor_ratio = statistics.median(run[0] / pipe[0] for run, pipe in zip(r["floor"], r["pipe"]))
+    figures.add("formats", f"floor: curl into expat with handlers doing nothing, {size:,} servers",
+                f"{listing_bench.median(r['floor'], 0) * 1e3:.0f} ms", f"{pipe_wall * 1e3:.0f} ms (curl + xmllint)",
+                f"{floor_ratio:.2f}", "(reference)")
     for name, own in r["formats"].items():
         ratio = statistics.median(run[0] / pipe[0] for run, pipe in zip(own, r["pipe"]))
         figures.add("formats", f"listServers -o {name}, {size:,} servers ({r['bytes'] / 1e6:.1f} MB)",
