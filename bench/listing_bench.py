@@ -195,18 +195,18 @@ PARSER = ("xmllint", "--stream", "--noout", "-")
 
 def run_pipeline(list_url, token, workdir, parser=PARSER):
     """One `curl -s URL | parser`: wall seconds, peak bytes and CPU seconds of both added."""
-    curl_stats, lint_stats = workdir / "curl.time", workdir / "xmllint.time"
+    curl_stats, parser_stats = workdir / "curl.time", workdir / "parser.time"
     start = time.perf_counter()
     curl = subprocess.Popen([TIME, "-f", TIME_FORMAT, "-o", str(curl_stats), "curl", "-s", "-H",
                              f"Authorization: {token}", list_url], stdout=subprocess.PIPE)
-    lint = subprocess.Popen([TIME, "-f", TIME_FORMAT, "-o", str(lint_stats), *parser], stdin=curl.stdout)
+    reader = subprocess.Popen([TIME, "-f", TIME_FORMAT, "-o", str(parser_stats), *parser], stdin=curl.stdout)
     curl.stdout.close()
-    codes = (lint.wait(), curl.wait())
+    codes = (reader.wait(), curl.wait())
     wall = time.perf_counter() - start
     if codes != (0, 0):
         sys.exit(f"curl | {parser[0]} failed with statuses {codes}")
-    (curl_peak, curl_cpu), (lint_peak, lint_cpu) = read_time(curl_stats), read_time(lint_stats)
-    return wall, curl_peak + lint_peak, curl_cpu + lint_cpu
+    (curl_peak, curl_cpu), (parser_peak, parser_cpu) = read_time(curl_stats), read_time(parser_stats)
+    return wall, curl_peak + parser_peak, curl_cpu + parser_cpu
 
 
 def check_formats(px, env, size):
