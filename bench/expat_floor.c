@@ -1,6 +1,7 @@
 /* The floor of the output-format benchmark: expat reading standard input with
-   element and character-data handlers that do nothing. No reader built on
-   expat, px's included, can read the same document faster. */
+   element and character-data handlers that do nothing. A reader built on
+   expat that takes elements and text, px's included, cannot read the same
+   document faster. */
 #include <expat.h>
 #include <stdio.h>
 #include <unistd.h>
