@@ -7,20 +7,19 @@
 // no core file; the sandbox's request log private and without passwords.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -36,6 +35,7 @@
 #include "support/notice.h"
 #include "support/password_sandbox.h"
 #include "support/px_runner.h"
+#include "support/raw_server.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -194,28 +194,27 @@ TEST(CoreDump, NoCoreFileHoldsTheSession) {
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
 
-  // A server that takes the connection and never answers: px waits there,
-  // the token loaded.
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  // A server that reads the request and never answers: px waits there, the
+  // token loaded.
+  std::atomic<bool> asked{false};
+  testsupport::RawServer silent([&asked](int, const std::string&) {
+    asked = true;
+    return testsupport::AfterScript::kHold;
+  });
+  ASSERT_TRUE(silent.start());
   testsupport::TempDir home;
   testsupport::writeFile(home.path() + "/.plexaro",
-                         testsupport::loginFileFor("127.0.0.1:" + std::to_string(ntohs(address.sin_port)), "/Halvorin",
+                         testsupport::loginFileFor("127.0.0.1:" + std::to_string(silent.port()), "/Halvorin",
                                                    "tok-in-memory-5d1"));
-  const auto connected = [listener] {
-    pollfd fd{listener, POLLIN, 0};
-    return poll(&fd, 1, 30000) == 1;
+  const auto waiting = [&asked] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!asked && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return asked.load();
   };
-  EXPECT_FALSE(dumpsCore({testsupport::pxBinary(), "status"}, dir.path(), home.path(), connected));
+  EXPECT_FALSE(dumpsCore({testsupport::pxBinary(), "status"}, dir.path(), home.path(), waiting));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-  close(listener);
 }
 
 const char kNoSession[] = "\nNo login session found!\nPlease, perform a login before requesting any action.\n\n";
