@@ -48,6 +48,18 @@ class ObjectWriter {
   void boolean(std::string_view name, const bool& value) {
     if (carried(name, value)) out_.append(boolText(value));
   }
+  // A nested record the document may leave out: null, or its object with the
+  // members `write` gives it.
+  template <class Nested, class Write>
+  void record(std::string_view name, const std::optional<Nested>& value, Write write) {
+    member(name);
+    if (!value) {
+      out_ += "null";
+      return;
+    }
+    ObjectWriter<Nested> nested(out_, *value);
+    write(nested, *value);
+  }
 
  private:
   // Writes the member's name, and null if the document left it out.
@@ -64,14 +76,9 @@ class ObjectWriter {
   bool first_ = true;
 };
 
-void appendPluginDataSet(std::string& out, const std::optional<session::PluginDataSet>& set) {
-  if (!set) {
-    out += "null";
-    return;
-  }
-  ObjectWriter object(out, *set);
-  object.number("id", set->id);
-  object.text("pluginData", set->pluginData);
+void writePluginDataSet(ObjectWriter<session::PluginDataSet>& object, const session::PluginDataSet& set) {
+  object.number("id", set.id);
+  object.text("pluginData", set.pluginData);
 }
 
 }  // namespace
@@ -127,7 +134,7 @@ void appendJson(std::string& out, const session::Server& server) {
   }
   hostnames += ']';
   object.number("optlock", server.optlock);
-  appendPluginDataSet(object.member("pluginDataSet"), server.pluginDataSet);
+  object.record("pluginDataSet", server.pluginDataSet, writePluginDataSet);
   object.text("product", server.product);
   object.boolean("serverEnabled", server.serverEnabled);
   object.text("version", server.version);
@@ -142,21 +149,17 @@ void appendJson(std::string& out, const session::Project& project) {
   object.text("name", project.name);
   object.number("optlock", project.optlock);
   object.text("orchestrationFileName", project.orchestrationFileName);
-  std::string& owner = object.member("owner");
-  if (!project.owner) {
-    owner += "null";
-  } else {
-    ObjectWriter o(owner, *project.owner);
-    o.text("description", project.owner->description);
-    o.text("email", project.owner->email);
-    o.boolean("enabled", project.owner->enabled);
-    o.text("firstname", project.owner->firstname);
-    o.text("lastname", project.owner->lastname);
-    o.number("optlock", project.owner->optlock);
-    o.boolean("sourceType", project.owner->sourceType);
-    o.text("username", project.owner->username);
-  }
-  appendPluginDataSet(object.member("pluginDataSet"), project.pluginDataSet);
+  object.record("owner", project.owner, [](auto& o, const auto& owner) {
+    o.text("description", owner.description);
+    o.text("email", owner.email);
+    o.boolean("enabled", owner.enabled);
+    o.text("firstname", owner.firstname);
+    o.text("lastname", owner.lastname);
+    o.number("optlock", owner.optlock);
+    o.boolean("sourceType", owner.sourceType);
+    o.text("username", owner.username);
+  });
+  object.record("pluginDataSet", project.pluginDataSet, writePluginDataSet);
 }
 
 void appendJson(std::string& out, const session::JobPlan& plan) {
@@ -170,15 +173,11 @@ void appendJson(std::string& out, const session::JobPlan& plan) {
 
 void appendJson(std::string& out, const session::Environment& environment) {
   ObjectWriter object(out, environment);
-  std::string& type = object.member("envType");
-  if (!environment.envType) {
-    type += "null";
-  } else {
-    ObjectWriter t(type, *environment.envType);
-    t.text("live", environment.envType->live);
-    t.text("name", environment.envType->name);
-    t.text("configurationApprovalGroup", environment.envType->configurationApprovalGroup);
-  }
+  object.record("envType", environment.envType, [](auto& t, const auto& type) {
+    t.text("live", type.live);
+    t.text("name", type.name);
+    t.text("configurationApprovalGroup", type.configurationApprovalGroup);
+  });
   object.text("envTypeName", environment.envTypeName);
   object.boolean("environmentEnabled", environment.environmentEnabled);
   object.text("hostname", environment.hostname);
