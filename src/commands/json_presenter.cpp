@@ -1,19 +1,9 @@
 #include "commands/json_presenter.h"
 
-#include "commands/messages.h"
 #include "commands/records.h"
 #include "json/writer.h"
 
 namespace commands {
-namespace {
-
-void writeTo(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
-
-}  // namespace
-
-void JsonPresenter::write(std::string_view text) const { writeTo(out_, text); }
-
-void JsonPresenter::traceNote(std::string_view text) { writeTo(err_, text); }
 
 void JsonPresenter::beginList(const ListShape&) { started_ = false; }
 
@@ -31,7 +21,7 @@ void JsonPresenter::endList() { write(started_ ? "]\n" : "[]\n"); }
 void JsonPresenter::page(const PageOutcome& page) {
   std::string out;
   if (page.kind == PageOutcome::Kind::kTargets) {
-    if (page.status == 400) return writeRefusedTargets(err_, page);
+    if (page.status == 400) return refusedTargets(page);
     out += '[';
     for (std::size_t i = 0; i < page.items.size(); ++i) {
       if (i > 0) out += ',';
@@ -63,13 +53,6 @@ void JsonPresenter::sessionState(const SessionState& state) {
   if (state.state == SessionState::State::kUnreachable) out += ",\"error\":" + json::quote(state.error);
   out += ",\"source\":\"" + std::string(sessionSourceName(state)) + "\"";
   write(out + "}\n");
-}
-
-void JsonPresenter::notice(const Notice& notice) { writeTo(err_, messages::noticeText(notice)); }
-
-void JsonPresenter::failure(const Failure& failure) {
-  writeTo(err_, messages::failureText(failure));
-  std::fflush(err_);
 }
 
 }  // namespace commands

@@ -190,13 +190,6 @@ void appendJson(std::string& out, const session::Environment& environment) {
   object.boolean("validated", environment.validated);
 }
 
-void writeRefusedTargets(std::FILE* err, const PageOutcome& page) {
-  for (const session::Item& item : page.items) {
-    std::fwrite(item.value.data(), 1, item.value.size(), err);
-    std::fputc('\n', err);
-  }
-}
-
 std::string_view sessionStateName(SessionState::State state) {
   switch (state) {
     case SessionState::State::kNone: return "none";

@@ -2,7 +2,6 @@
 // table's columns, in its order) and a JSON object with every member.
 #pragma once
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -35,10 +34,6 @@ void appendJson(std::string& out, const session::Server& server);
 void appendJson(std::string& out, const session::Project& project);
 void appendJson(std::string& out, const session::JobPlan& plan);
 void appendJson(std::string& out, const session::Environment& environment);
-
-// A refused target listing holds the server's reasons, not target names:
-// they go to `err`, one per line, and nothing to the output.
-void writeRefusedTargets(std::FILE* err, const PageOutcome& page);
 
 // The session's state as the machine-readable forms name it: "none",
 // "invalid", "unreachable", "refused" or "accepted".

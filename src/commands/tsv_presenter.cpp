@@ -4,11 +4,6 @@
 #include "table/cell_text.h"
 
 namespace commands {
-namespace {
-
-void writeTo(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
-
-}  // namespace
 
 void appendTsvCell(std::string& out, std::string_view text) {
   // Most cells are printable ASCII without a backslash: written as they are.
@@ -41,13 +36,11 @@ void TsvPresenter::writeLine(const Cells& cells) {
     appendTsvCell(buffer_, cells[i]);
   }
   buffer_ += '\n';
-  writeTo(out_, buffer_);
+  write(buffer_);
 }
 
-void TsvPresenter::traceNote(std::string_view text) { writeTo(err_, text); }
-
 void TsvPresenter::page(const PageOutcome& page) {
-  if (page.kind == PageOutcome::Kind::kTargets && page.status == 400) return writeRefusedTargets(err_, page);
+  if (page.kind == PageOutcome::Kind::kTargets && page.status == 400) return refusedTargets(page);
   for (const session::Item& item : page.items) {
     if (page.kind == PageOutcome::Kind::kTargets) {
       setCells(cells_, {item.value});
@@ -56,7 +49,7 @@ void TsvPresenter::page(const PageOutcome& page) {
     }
     writeLine(cells_);
   }
-  if (!page.targetFound) writeTo(err_, messages::unknownTarget(page.target));
+  if (!page.targetFound) writeError(messages::unknownTarget(page.target));
 }
 
 void TsvPresenter::sessionState(const SessionState& state) {
@@ -66,13 +59,6 @@ void TsvPresenter::sessionState(const SessionState& state) {
   setCells(cells_,
            {sessionStateName(state.state), state.url.value_or(""), state.userName, detail, sessionSourceName(state)});
   writeLine(cells_);
-}
-
-void TsvPresenter::notice(const Notice& notice) { writeTo(err_, messages::noticeText(notice)); }
-
-void TsvPresenter::failure(const Failure& failure) {
-  writeTo(err_, messages::failureText(failure));
-  std::fflush(err_);
 }
 
 }  // namespace commands

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/presenter.h"
+#include "commands/data_presenter.h"
 #include "commands/records.h"
 
 namespace commands {
@@ -17,13 +17,9 @@ namespace commands {
 // `text` as one tab-separated cell, appended to `out`.
 void appendTsvCell(std::string& out, std::string_view text);
 
-class TsvPresenter final : public Presenter {
+class TsvPresenter final : public DataPresenter {
  public:
-  TsvPresenter(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
-
-  void begin(int) override {}
-  std::FILE* traceStream() const override { return err_; }
-  void traceNote(std::string_view text) override;
+  using DataPresenter::DataPresenter;
 
   void beginList(const ListShape&) override {}
   void listed(const session::Server& record) override { line(record); }
@@ -31,12 +27,9 @@ class TsvPresenter final : public Presenter {
   void listed(const session::JobPlan& record) override { line(record); }
   void listed(const session::Environment& record) override { line(record); }
   void endList() override {}
-  void abandonList() override {}
 
   void page(const PageOutcome& page) override;
   void sessionState(const SessionState& state) override;
-  void notice(const Notice& notice) override;
-  void failure(const Failure& failure) override;
 
  private:
   template <class Record>
@@ -46,8 +39,6 @@ class TsvPresenter final : public Presenter {
   }
   void writeLine(const Cells& cells);
 
-  std::FILE* out_;
-  std::FILE* err_;
   Cells cells_;         // one record's cells, their room kept
   std::string buffer_;  // one line's text, its room kept
 };
